@@ -6,8 +6,9 @@
 // trigger collider (isTrigger) never blocks anything: it reports OnTriggerEnter/OnTriggerExit when
 // a collider with a body, or a character motor, starts or stops overlapping it.
 //
-// Fields are plain values so scene files can set them; changes take effect at the next physics
-// step or cast. Main thread only.
+// Fields are plain values so scene files can set them; shape and size changes take effect at the
+// next physics step, placement changes (transform moves) at the next step or cast, whichever comes
+// first. Main thread only.
 #pragma once
 
 #include <cstdint>

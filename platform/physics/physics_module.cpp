@@ -29,11 +29,18 @@ Vec3 AbsScale(const Transform& t) {
   return glm::max(s, Vec3(1e-4f));
 }
 
+bool ScaleChanged(const ColliderEntry& e) {
+  return glm::any(glm::greaterThan(glm::abs(AbsScale(e.collider->transform()) - e.scale), Vec3(1e-5f)));
+}
+
 }  // namespace
 
 PhysicsModule::World::World(Engine& e) : engine(e) {
   broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
   world.setGravity(bt(gravity));
+  // Only moving bodies need their bounds refreshed each step; everything we move by hand
+  // refreshes its own.
+  world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsModule::World::~World() {
@@ -339,20 +346,26 @@ void PhysicsModule::World::sync(bool full) {
     if (e->kind != K::Character && e->kind != K::None && trig != e->collider->isTrigger) topologyDirty = true;
   }
   if (topologyDirty) assignKinds();
+  // Shape fields are looked at once per step; casts between steps only need placements (and the
+  // scale of what moved).
   for (auto& e : colliders) {
-    if (!(e->collider->shape() == e->desc) || glm::any(glm::greaterThan(
-            glm::abs(AbsScale(e->collider->transform()) - e->scale), Vec3(1e-5f)))) {
-      if (e->kind == K::BodyPart) {
-        buildShape(*e);
-        if (e->body) e->body->dirty = true;
-      } else {
-        K k = e->kind;
-        BodyEntry* body = e->body;
-        teardownCollider(*e);
-        e->kind = k;
-        e->body = body;
-        buildCollider(*e);
-      }
+    bool changed;
+    if (full) {
+      changed = !(e->collider->shape() == e->desc) || ScaleChanged(*e);
+    } else {
+      changed = e->collider->transform().changeStamp() != e->stamp && ScaleChanged(*e);
+    }
+    if (!changed) continue;
+    if (e->kind == K::BodyPart) {
+      buildShape(*e);
+      if (e->body) e->body->dirty = true;
+    } else {
+      K k = e->kind;
+      BodyEntry* body = e->body;
+      teardownCollider(*e);
+      e->kind = k;
+      e->body = body;
+      buildCollider(*e);
     }
   }
   for (auto& b : bodies) {
@@ -371,7 +384,7 @@ void PhysicsModule::World::sync(bool full) {
         }
       }
     }
-    applyBodyState(*b);
+    if (full || b->dirty) applyBodyState(*b);
   }
   for (auto& e : colliders) syncPose(*e);
   for (auto& b : bodies) teleportBody(*b);

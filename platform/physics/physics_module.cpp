@@ -150,6 +150,8 @@ void PhysicsModule::World::buildCollider(ColliderEntry& e) {
   } else {
     o = std::make_unique<btCollisionObject>();
     o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    // Asleep, the world leaves its bounds alone each step; moving it refreshes them by hand.
+    o->setActivationState(ISLAND_SLEEPING);
   }
   o->setCollisionShape(e.shape.get());
   o->setWorldTransform(colliderPose(e));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/reflect.h"
 #include "tests/platform/physics_scene.h"
 
 namespace hh::test {
@@ -183,6 +184,34 @@ TEST(Bodies, StaticTrianglesLeaveOutBodiesTriggersAndExcludedLayers) {
   ix.clear();
   e.module<PhysicsModule>()->collectStaticTriangles(v, ix, LayerMask::none());
   EXPECT_EQ(ix.size(), (12u + 12u + 1u) * 3u);
+}
+
+}  // namespace
+}  // namespace hh::test
+
+namespace hh::test {
+namespace {
+
+TEST(PhysicsRegistry, SceneFilesCanNameEveryPhysicsComponentAndField) {
+  struct Case {
+    const char* type;
+    std::vector<const char*> fields;
+  } cases[] = {
+      {"BoxCollider", {"isTrigger", "center", "size"}},
+      {"SphereCollider", {"isTrigger", "center", "radius"}},
+      {"CapsuleCollider", {"isTrigger", "center", "radius", "height", "direction"}},
+      {"MeshCollider", {"isTrigger", "center", "vertices", "indices", "primitive"}},
+      {"Rigidbody", {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "detectCollisions"}},
+      {"CharacterController",
+       {"center", "radius", "height", "stepOffset", "slopeLimit", "skinWidth", "minMoveDistance"}},
+  };
+  for (const Case& c : cases) {
+    const ComponentType* t = ComponentRegistry::find(c.type);
+    ASSERT_NE(t, nullptr) << c.type;
+    for (const char* f : c.fields) EXPECT_NE(t->field(f), nullptr) << c.type << "." << f;
+    auto made = t->create();
+    EXPECT_EQ(made->typeName(), c.type);
+  }
 }
 
 }  // namespace

@@ -175,8 +175,22 @@ class MotorMove {
     bool landed = false;
     Vec3 groundNormal(0.f);
     pos = slide(pos, horizontal, Pass::Side, landed, groundNormal);
+    // (4) Down: undo the lift, make the wanted descent, and while walking on the ground reach a
+    // further step down for ground to settle on (downhill, stairs down) rather than float off it.
     float drop = liftDone + std::max(-disp.y, 0.f);
-    if (drop > 0.f) pos = slide(pos, Vec3(0.f, -drop, 0.f), Pass::Down, landed, groundNormal);
+    float reach = step > 0.f && disp.y <= 0.f ? step : 0.f;
+    bool settled = false;
+    if (reach > 0.f) {
+      float len = drop + reach;
+      SweepHit h = w_.sweep(shape_, pos, pos - vec3::up * (len + gap_), filter_);
+      if (h.hit && (walkable(h.normal) || standsOnEdge(pos, h))) {
+        pos.y -= std::clamp(h.fraction * (len + gap_) - gap_, 0.f, len);
+        touches.push_back({h.collider, h.point, h.normal});
+        flags |= CollisionFlags::Below;
+        landed = settled = true;
+      }
+    }
+    if (!settled && drop > 0.f) pos = slide(pos, Vec3(0.f, -drop, 0.f), Pass::Down, landed, groundNormal);
     grounded = landed;
     return pos;
   }

@@ -55,6 +55,7 @@ class Walker : public Component {
  public:
   Vec3 walk{0.f};   // m/s, horizontal
   float vy = 0.f;   // m/s
+  float jump = 0.f;  // m/s upward, taken at the next grounded step
   bool gravity = true;
   CollisionFlags seen = CollisionFlags::None;  // every flag any step returned
   bool everAirborne = false;
@@ -62,7 +63,7 @@ class Walker : public Component {
     auto* cc = getComponent<CharacterController>();
     float dt = Time::deltaTime();
     if (gravity) {
-      if (cc->isGrounded()) vy = -1.f;
+      if (cc->isGrounded()) vy = jump > 0.f ? jump : -1.f, jump = 0.f;
       else vy += Physics::gravity().y * dt;
     }
     seen |= cc->Move(Vec3(walk.x, vy, walk.z) * dt);

@@ -80,6 +80,66 @@ INSTANTIATE_TEST_SUITE_P(Heights, MotorStep,
                          ::testing::Values(StepCase{0.1f, true}, StepCase{0.25f, true}, StepCase{0.42f, false},
                                            StepCase{0.8f, false}));
 
+TEST(Motor, ClimbsAndDescendsStairsStayingOnTheGround) {
+  Engine e;
+  MakeFloor(e);
+  // Five 0.2 m steps, 0.5 m deep, from z = 2, then a landing.
+  for (int i = 0; i < 5; ++i) {
+    float h = 0.2f * float(i + 1);
+    MakeBox(e, "Stair", Vec3(0.f, h * 0.5f, 2.25f + 0.5f * float(i)), Vec3(4.f, h, 0.5f));
+  }
+  MakeBox(e, "Landing", Vec3(0.f, 0.5f, 6.5f), Vec3(4.f, 1.f, 4.f));
+  Player p = MakePlayer(e, Vec3(0.f, 0.02f, 0.f));
+  Simulate(e, 0.2f);
+  p.walker->everAirborne = false;
+  p.walker->walk = Vec3(0.f, 0.f, 2.f);
+  Simulate(e, 3.f);
+  EXPECT_NEAR(Feet(p), 1.f, 0.05f);
+  EXPECT_GT(p.go->transform().position().z, 5.5f);
+  EXPECT_FALSE(p.walker->everAirborne);
+  // Down again: each 0.2 m drop is within a step, so the motor follows the stairs down.
+  p.walker->walk = Vec3(0.f, 0.f, -2.f);
+  Simulate(e, 4.f);
+  EXPECT_NEAR(Feet(p), 0.f, 0.05f);
+  EXPECT_FALSE(p.walker->everAirborne);
+}
+
+TEST(Motor, WalksDownAWalkableSlopeWithoutLeavingIt) {
+  Engine e;
+  MakeFloor(e);
+  MakeRamp(e, 30.f);
+  Player p = MakePlayer(e, Vec3(0.f, 0.02f, 0.f));
+  p.walker->walk = Vec3(0.f, 0.f, 2.f);
+  Simulate(e, 3.f);
+  ASSERT_GT(Feet(p), 1.5f);
+  p.walker->everAirborne = false;
+  p.walker->walk = Vec3(0.f, 0.f, -2.f);
+  Simulate(e, 1.f);
+  EXPECT_FALSE(p.walker->everAirborne);
+  EXPECT_TRUE(p.cc->isGrounded());
+}
+
+TEST(Motor, JumpLeavesTheGroundAndLandsAgain) {
+  Engine e;
+  MakeFloor(e);
+  Player p = MakePlayer(e, Vec3(0.f, 0.02f, 0.f));
+  Simulate(e, 0.2f);
+  ASSERT_TRUE(p.cc->isGrounded());
+  p.walker->jump = 5.f;
+  p.walker->walk = Vec3(0.f, 0.f, 1.f);
+  Simulate(e, 0.05f);
+  EXPECT_FALSE(p.cc->isGrounded());
+  EXPECT_FALSE(Any(p.cc->collisionFlags() & CollisionFlags::Above));
+  float peak = 0.f;
+  for (int i = 0; i < 120; ++i) {
+    e.step(1.0 / 60.0);
+    peak = std::max(peak, Feet(p));
+  }
+  EXPECT_NEAR(peak, 25.f / (2.f * 9.81f), 0.15f);  // v² / 2g
+  EXPECT_TRUE(p.cc->isGrounded());
+  EXPECT_NEAR(Feet(p), 0.f, 0.05f);
+}
+
 TEST(Motor, SlidesAlongAWallItWalksIntoAtAnAngle) {
   Engine e;
   MakeFloor(e);

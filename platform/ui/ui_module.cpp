@@ -307,7 +307,17 @@ GameObject* FindObjectByPath(std::string_view path) {
     if (slash == std::string_view::npos) return r;
     if (Transform* t = r->transform().find(path.substr(slash + 1))) return t->gameObject();
   }
-  return nullptr;
+  // Scripts may also start a path below the root ("Window/Close"); shown objects win.
+  if (slash == std::string_view::npos) return nullptr;
+  GameObject* hiddenMatch = nullptr;
+  for (GameObject* go : e->allObjects()) {
+    if (go->name() != rootName) continue;
+    if (Transform* t = go->transform().find(path.substr(slash + 1))) {
+      if (t->gameObject()->activeInHierarchy()) return t->gameObject();
+      if (!hiddenMatch) hiddenMatch = t->gameObject();
+    }
+  }
+  return hiddenMatch;
 }
 
 GameObject* ResolveUiTarget(std::string_view target, std::string_view hudType) {

@@ -78,7 +78,8 @@ bool UiPointer(GameObject* target, PointerAction action);
 // say it is hidden). Null when nothing matches.
 GameObject* ResolveUiTarget(std::string_view target, std::string_view hudType = "UIGameControl");
 
-// Any live object by its path from the root ("Canvas/Window/Close"), hidden ones included.
+// Any live object by its path from the root ("Canvas/Window/Close"), hidden ones included; a path
+// that matches no root is tried from any object of its first name ("Window/Close").
 GameObject* FindObjectByPath(std::string_view path);
 
 }  // namespace hh

@@ -106,7 +106,7 @@ void drawObject(ImDrawList* dl, GameObject* go) {
     } else if (auto* t = dynamic_cast<Toggle*>(c)) {
       drawToggle(dl, *t, r, scale);
     } else if (auto* tx = dynamic_cast<Text*>(c)) {
-      DrawLabel(r, tx->text, tx->fontSize * scale, tx->alignment, tx->color);
+      DrawLabel(r, tx->text, tx->fontSize * scale, tx->alignment, tx->color, tx->wrap);
     } else if (auto* j = dynamic_cast<Joystick*>(c)) {
       Vec2 centre = r.center();
       float rad = j->radius * scale;
@@ -165,16 +165,23 @@ void DrawWidgets(const std::vector<GameObject*>& order) {
     if (go->alive()) drawObject(dl, go);
 }
 
-void DrawLabel(const Rect& r, std::string_view text, float fontPx, TextAnchor a, Vec4 color) {
+bool MouseOverImGuiWindow() { return ImGui::GetCurrentContext() && ImGui::GetIO().WantCaptureMouse; }
+
+void DrawLabel(const Rect& r, std::string_view text, float fontPx, TextAnchor a, Vec4 color, bool wrap) {
   ImDrawList* dl = drawList();
   if (!dl || text.empty() || fontPx <= 0.f) return;
-  ImFont* font = (g_bigFont && fontPx > g_uiFontPx * 1.25f) ? g_bigFont : (g_uiFont ? g_uiFont : ImGui::GetFont());
+  // Our fonts only if they belong to this context's atlas (a context made without our init).
+  const auto& fonts = ImGui::GetIO().Fonts->Fonts;
+  ImFont* ui = g_uiFont && fonts.contains(g_uiFont) ? g_uiFont : ImGui::GetFont();
+  ImFont* big = g_bigFont && fonts.contains(g_bigFont) ? g_bigFont : ui;
+  ImFont* font = fontPx > g_uiFontPx * 1.25f ? big : ui;
   const char* b = text.data();
   const char* e = b + text.size();
-  ImVec2 size = font->CalcTextSizeA(fontPx, FLT_MAX, 0.f, b, e);
+  float wrapWidth = wrap && r.width > 0.f ? r.width : 0.f;
+  ImVec2 size = font->CalcTextSizeA(fontPx, FLT_MAX, wrapWidth, b, e);
   float x = r.x + (r.width - size.x) * AnchorX(a);
   float y = r.y + (r.height - size.y) * AnchorY(a);
-  dl->AddText(font, fontPx, ImVec2(std::round(x), std::round(y)), col(color), b, e);
+  dl->AddText(font, fontPx, ImVec2(std::round(x), std::round(y)), col(color), b, e, wrapWidth);
 }
 
 void GUI::Label(const Rect& pixels, std::string_view text, const GUIStyle& style) {

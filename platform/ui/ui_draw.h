@@ -17,6 +17,10 @@ class GameObject;
 void InitUiDrawing();
 // The widgets of these objects, in this order (UIModule::drawOrder).
 void DrawWidgets(const std::vector<GameObject*>& order);
-void DrawLabel(const Rect& pixels, std::string_view text, float fontPixels, TextAnchor alignment, Vec4 color);
+// With `wrap`, lines longer than the rectangle's width break at spaces (the block is aligned).
+void DrawLabel(const Rect& pixels, std::string_view text, float fontPixels, TextAnchor alignment, Vec4 color,
+               bool wrap = false);
+// True when ImGui has a window of its own under the mouse.
+bool MouseOverImGuiWindow();
 
 }  // namespace hh

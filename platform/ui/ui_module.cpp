@@ -26,6 +26,10 @@ UIModule* currentModule() {
 }
 
 bool g_hooksRegistered = false;
+std::function<bool(Vec2)>& overlayHitTest() {
+  static std::function<bool(Vec2)> f;
+  return f;
+}
 
 void registerWindowHooks() {
   if (g_hooksRegistered) return;
@@ -141,9 +145,12 @@ UIModule::Finger* UIModule::finger(std::int64_t id) {
   return nullptr;
 }
 
+void UIModule::SetOverlayHitTest(std::function<bool(Vec2)> onOverlay) { overlayHitTest() = std::move(onOverlay); }
+
 bool UIModule::fingerDown(std::int64_t id, Vec2 pos) {
   if (finger(id) || fingerCount() >= kMaxFingers) return false;
-  Component* h = handlerAt(pos);
+  // A finger on an overlay is still tracked (its up must not land on a widget as a fresh tap).
+  Component* h = overlayHitTest() && overlayHitTest()(pos) ? nullptr : handlerAt(pos);
   fingers_.push_back({id, pos, Ref<Component>(h)});
   if (h) dynamic_cast<PointerHandler*>(h)->pointerDown({id, pos, Vec2(0.f)});
   return true;
@@ -202,6 +209,9 @@ void UIModule::handleEvent(const SDL_Event& e) {
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || captured) break;
+      // The mouse hovers before it clicks, so ImGui already knows when it is over one of its own
+      // windows (debug and ad overlays); touches give no such warning and use the overlay test.
+      if (MouseOverImGuiWindow()) break;
       fingerDown(kMouseFinger, mousePos(e.button.windowID, e.button.x, e.button.y));
       break;
     case SDL_MOUSEBUTTONUP:

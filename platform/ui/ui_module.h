@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +52,10 @@ class UIModule : public EngineModule {
   std::vector<GameObject*> drawOrder() const;
 
   void handleEvent(const SDL_Event& e);
+
+  // Overlays drawn outside the widget tree (ad screens) say where they lie: a finger that goes
+  // down where `onOverlay` answers true reaches no widget. One test for the process; null clears.
+  static void SetOverlayHitTest(std::function<bool(Vec2 screenPos)> onOverlay);
 
  private:
   struct Finger {

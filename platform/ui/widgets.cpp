@@ -51,6 +51,7 @@ HH_COMPONENT(Text) {
   r.field("fontSize", &Text::fontSize);
   r.field("color", &Text::color);
   r.field("alignment", &Text::alignment);
+  r.field("wrap", &Text::wrap);
   r.field("raycastTarget", &Text::raycastTarget);
 }
 

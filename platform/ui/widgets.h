@@ -44,6 +44,8 @@ class Text : public Component {
   float fontSize = 32.f;
   Vec4 color{1.f, 1.f, 1.f, 1.f};
   TextAnchor alignment = TextAnchor::MiddleCenter;
+  // Long lines break at spaces to fit the width (translations differ in length).
+  bool wrap = true;
   bool raycastTarget = false;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <utility>
 #include <string>
 
 #include <imgui.h>
@@ -177,11 +179,33 @@ void DrawLabel(const Rect& r, std::string_view text, float fontPx, TextAnchor a,
   ImFont* font = fontPx > g_uiFontPx * 1.25f ? big : ui;
   const char* b = text.data();
   const char* e = b + text.size();
+  // Lines (broken at '\n' and, with wrap, at spaces to fit the width), each aligned on its own.
   float wrapWidth = wrap && r.width > 0.f ? r.width : 0.f;
-  ImVec2 size = font->CalcTextSizeA(fontPx, FLT_MAX, wrapWidth, b, e);
-  float x = r.x + (r.width - size.x) * AnchorX(a);
-  float y = r.y + (r.height - size.y) * AnchorY(a);
-  dl->AddText(font, fontPx, ImVec2(std::round(x), std::round(y)), col(color), b, e, wrapWidth);
+  std::vector<std::pair<const char*, const char*>> lines;
+  for (const char* s = b; s < e;) {
+    const char* lineEnd = static_cast<const char*>(std::memchr(s, '\n', static_cast<std::size_t>(e - s)));
+    if (!lineEnd) lineEnd = e;
+    if (wrapWidth > 0.f) {
+      const char* cut = font->CalcWordWrapPositionA(fontPx / font->FontSize, s, lineEnd, wrapWidth);
+      if (cut > s && cut < lineEnd) lineEnd = cut;  // a single word wider than the box stays whole
+    }
+    lines.emplace_back(s, lineEnd);
+    s = lineEnd;
+    if (s < e && *s == '\n') {
+      ++s;
+    } else {
+      while (s < e && *s == ' ') ++s;
+    }
+  }
+  float lineHeight = fontPx;
+  float y = r.y + (r.height - lineHeight * static_cast<float>(lines.size())) * AnchorY(a);
+  for (auto [ls, le] : lines) {
+    while (le > ls && le[-1] == ' ') --le;
+    float w = font->CalcTextSizeA(fontPx, FLT_MAX, 0.f, ls, le).x;
+    float x = r.x + (r.width - w) * AnchorX(a);
+    dl->AddText(font, fontPx, ImVec2(std::round(x), std::round(y)), col(color), ls, le);
+    y += lineHeight;
+  }
 }
 
 void GUI::Label(const Rect& pixels, std::string_view text, const GUIStyle& style) {

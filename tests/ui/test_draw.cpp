@@ -119,3 +119,23 @@ TEST_F(Drawing, LabelsFollowTheirAlignment) {
     EXPECT_LE(b.y1, 18.f);
   }
 }
+
+TEST_F(Drawing, LongTextWrapsInsideItsWidth) {
+  ImDrawList* dl = ImGui::GetBackgroundDrawList();
+  auto* t = place("Hint", 100, 100, 300, 200)->addComponent<Text>();
+  t->text = "Keep out of the neighbor's sight and reach the goal of the level";
+  t->fontSize = 32.f;
+  int first = dl->VtxBuffer.Size;
+  DrawWidgets(ui->drawOrder());
+  Bounds b = verticesFrom(dl, first);
+  EXPECT_GE(b.x0, 100.f);
+  EXPECT_LE(b.x1, 400.f);
+  EXPECT_GT(b.y1 - b.y0, 2.5f * 32.f);  // at least three lines
+  // Without wrapping it runs past the box on one line.
+  t->wrap = false;
+  first = dl->VtxBuffer.Size;
+  DrawWidgets(ui->drawOrder());
+  b = verticesFrom(dl, first);
+  EXPECT_GT(b.x1 - b.x0, 300.f);
+  EXPECT_LT(b.y1 - b.y0, 40.f);
+}

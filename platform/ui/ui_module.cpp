@@ -82,6 +82,8 @@ UIModule::UIModule(Engine& engine) : engine_(engine) {
   if (engine.headless()) return;
   // Touches come to us as fingers; SDL's mouse copies of them would press everything twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  // Nor should the mouse pose as a finger (the default on some phones): it is a finger already.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   registerWindowHooks();
 }
 
@@ -197,6 +199,9 @@ void UIModule::handleEvent(const SDL_Event& e) {
   };
   // While the cursor is captured the mouse turns the view and presses nothing.
   bool captured = Input::CursorCaptured();
+  if ((e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP) &&
+      e.tfinger.touchId == SDL_MOUSE_TOUCHID)
+    return;
   switch (e.type) {
     case SDL_FINGERDOWN:
       fingerDown(static_cast<std::int64_t>(e.tfinger.fingerId), {e.tfinger.x * sw, e.tfinger.y * sh});

@@ -231,7 +231,14 @@ GameObject* SceneStage::instancePrefab(const Prefab& prefab, GameObject* parent,
   inner->relativeByDefault = true;
   inner->outer = outer;
   scope_ = inner;
-  GameObject* root = readObject(prefab.root(), parent);
+  GameObject* root = nullptr;
+  try {
+    root = readObject(prefab.root(), parent);
+  } catch (const ContentError& e) {
+    if (!entry) throw;
+    // Name the instance in the file being read as well as the place in the prefab.
+    throw ContentError(entry->where() + ": in prefab '" + prefab.name() + "': " + e.what());
+  }
   scope_ = outer;
   if (!entry) return root;
 

@@ -275,6 +275,30 @@ TEST_F(SilentAudio, PlayOnAwakeStartsWhenSwitchedOn) {
   EXPECT_TRUE(radio->isPlaying());
 }
 
+// A machine without a sound device (a server, CI without the null driver): the game runs silent.
+// OpenAL reads its driver list once per process, so this runs in a fresh child process.
+TEST(AudioNoDeviceDeathTest, RunsSilentWithOneLogLine) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+        LogCapture log;
+        AudioModule::SetBackendOverride(AudioModule::Backend::Device);
+        bool ok;
+        {
+          Engine e;
+          auto* s = e.createGameObject("S")->addComponent<AudioSource>();
+          s->clip = Tone("t", 0.5f);
+          s->play();
+          e.step(1.0 / 60.0);
+          ok = !e.module<AudioModule>()->hasDevice() && s->isPlaying() &&
+               log.count("no sound device could be opened") == 1;
+        }
+        std::exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 // Clips ---------------------------------------------------------------------------------
 
 TEST(AudioClips, MissingOrUnsafeNamesGiveSilentClipsAndOneLogLine) {

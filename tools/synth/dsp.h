@@ -111,6 +111,13 @@ inline void Normalize(Buffer& b, float peak) {
   for (float& v : b) v *= peak / m;
 }
 
+// Soft saturation: raises quiet detail against the peaks (peaky noise sounds thin otherwise).
+inline void Saturate(Buffer& b, float drive) {
+  Normalize(b, 1.f);
+  const float norm = std::tanh(drive);
+  for (float& v : b) v = std::tanh(drive * v) / norm;
+}
+
 // Adds `src` into `dst` at `offset`, wrapping past the end: used to make music loops seamless,
 // so a note ringing over the loop point continues at the start.
 inline void MixWrapped(Buffer& dst, const Buffer& src, std::size_t offset, float gain) {

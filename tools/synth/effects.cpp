@@ -150,7 +150,8 @@ Buffer DoorCreak() {
   p.knockGain = 0.9f;
   p.seed = 5151;
   Buffer thud = MakeThud(p);
-  Normalize(b, 0.5f);
+  Saturate(b, 2.f);
+  Normalize(b, 0.35f);
   Normalize(thud, 0.7f);
   Mix(b, thud, Samples(creakSeconds - 0.05f), 1.f);
   FadeEdges(b, 0.005f, 0.02f);
@@ -221,8 +222,9 @@ Buffer Eat() {
       b[i] += (f.band() + body.band() * 0.6f) * AttackDecay(t, 0.002f, decay) * gain;
     }
   }
+  Saturate(b, 4.f);
   FadeEdges(b, 0.001f, 0.03f);
-  Normalize(b, 0.55f);
+  Normalize(b, 0.6f);
   return b;
 }
 

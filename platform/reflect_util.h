@@ -12,7 +12,7 @@ class Component;
 // of `c`, exactly as a scene file would. Object references resolve against the live scene at once
 // ("Root/Child" paths). Returns false when the component's type is
 // not registered, it has no such field, or the text does not fit the field's type (a warning
-// names the fault).
+// names the fault). A failed read may still have touched the field (a reference reads null).
 bool SetFieldFromYaml(Component* c, std::string_view field, std::string_view yamlText);
 
 }  // namespace hh

@@ -353,15 +353,17 @@ void Animator::ensureBound() {
   bound_ = true;
   GameObject* root = rigRoot ? rigRoot.get() : gameObject();
   if (!root) return;
-  if (rig == "Humanoid" && !root->transform().find("Hips")) {
+  std::vector<Transform*> found(static_cast<std::size_t>(kPoseSlots), nullptr);
+  CollectBones(&root->transform(), found);
+  constexpr auto kHips = static_cast<std::size_t>(HumanBodyBones::Hips);
+  if (rig == "Humanoid" && !found[kHips]) {
     RigOptions o;
     o.height = rigHeight;
     HumanoidRig::Build(root, o);
+    CollectBones(&root->transform(), found);
   } else if (!rig.empty() && rig != "Humanoid") {
     Debug::LogWarning("Animator on '" + gameObject()->path() + "': unknown rig '" + rig + "' (only \"Humanoid\")");
   }
-  std::vector<Transform*> found(static_cast<std::size_t>(kPoseSlots), nullptr);
-  CollectBones(&root->transform(), found);
   bones_.assign(static_cast<std::size_t>(kPoseSlots), Bone{});
   for (std::size_t s = 0; s < found.size(); ++s) {
     if (!found[s]) continue;

@@ -50,6 +50,7 @@ void AddBoxVisual(GameObject* bone, const BoneSpec& spec, float scale, const Rig
   box->transform().setParent(&bone->transform(), false);
   box->transform().setLocalPosition(spec.boxCenter * scale);
   box->transform().setLocalScale(spec.boxSize * scale);
+  box->setLayer(bone->layer());
   // The renderer lives in its own module; without it the rig still animates, just unseen.
   const ComponentType* t = ComponentRegistry::find("MeshRenderer");
   if (!t) return;

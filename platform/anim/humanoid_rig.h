@@ -1,7 +1,7 @@
 // A humanoid rig built of boxes: bone objects named after HumanBodyBones under a root whose
 // origin is between the feet, each with a child "<Bone>Box" carrying the box visual. Bones hang
 // their limbs along -Y from the joint, so rotating a bone swings its segment about that joint.
-// Main thread, with an engine running.
+// Main thread, with an engine running; the root must be a live object.
 #pragma once
 
 #include <string>

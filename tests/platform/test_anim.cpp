@@ -201,6 +201,13 @@ TEST_F(AnimTest, StateNamesAndHashes) {
   EXPECT_FALSE(s.IsName("Locomotion"));
   EXPECT_FALSE(s.IsName(""));
   EXPECT_EQ(a->GetCurrentAnimatorStateInfo(1).fullName, "Weapon.Hold");
+  // Jumps by full or short name; an unknown name changes nothing.
+  for (auto [name, expected] : {std::pair{"Locomotion.TurnOnSpot", "Locomotion.TurnOnSpot"}, std::pair{"WalkRun", "Locomotion.WalkRun"},
+                                std::pair{"Locomotion.Swim", "Locomotion.WalkRun"}, std::pair{"Weapon.Hold", "Locomotion.WalkRun"}}) {
+    a->Play(name, 0);
+    EXPECT_EQ(state(a), expected) << name;
+  }
+  a->Play("Idle", 0);
 
   // The locomotion machine by speed and turning rate.
   struct Case {

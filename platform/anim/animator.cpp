@@ -1,6 +1,10 @@
 #include "platform/anim/animator.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "platform/anim/animation_module.h"
 #include "platform/anim/humanoid_rig.h"
@@ -49,8 +53,13 @@ bool Animator::resolve() const {
   if (!ctrl_) {
     if (!missingLogged_) {
       missingLogged_ = true;
-      Debug::LogWarning("Animator on '" + (gameObject() ? gameObject()->path() : std::string("?")) +
-                        "': no animator controller named '" + controller + "'");
+      auto names = AnimatorControllers::Names();
+      std::string who = "Animator on '" + (gameObject() ? gameObject()->path() : std::string("?")) + "': ";
+      if (std::find(names.begin(), names.end(), controller) != names.end())
+        Debug::LogWarning(who + "animator controller '" + controller + "' failed its checks and does not play");
+      else
+        Debug::LogWarning(who + "no animator controller named '" + controller + "' (known: " +
+                          fmt::format("{}", fmt::join(names, ", ")) + ")");
     }
     return false;
   }

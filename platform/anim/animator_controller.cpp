@@ -138,6 +138,12 @@ void AnimatorControllers::Register(std::string name, Builder builder) {
   Registry()[std::move(name)] = std::move(e);
 }
 
+std::vector<std::string> AnimatorControllers::Names() {
+  std::vector<std::string> out;
+  for (const auto& [name, entry] : Registry()) out.push_back(name);
+  return out;
+}
+
 std::shared_ptr<const AnimatorController> AnimatorControllers::Find(std::string_view name) {
   auto& r = Registry();
   auto it = r.find(name);

@@ -136,6 +136,8 @@ class AnimatorControllers {
   static void Register(std::string name, Builder builder);
   // Null for an unknown name or a controller that failed validation (logged once).
   static std::shared_ptr<const AnimatorController> Find(std::string_view name);
+  // Registered names, sorted (for content checks and messages).
+  static std::vector<std::string> Names();
 };
 
 }  // namespace hh

@@ -22,9 +22,10 @@ struct BoneSpec {
 using B = HumanBodyBones;
 constexpr B kRoot = B::LastBone;
 
-// Proportions of a 1.8 m adult; everything scales with the height.
+// Proportions of a 1.8 m adult; everything scales with the height. Standing straight, the soles
+// touch y = 0 and the top of the head is at the full height.
 const BoneSpec kBones[] = {
-    {B::Hips, kRoot, {0.f, 0.95f, 0.f}, {0.f, 0.f, 0.f}, {0.32f, 0.14f, 0.2f}},
+    {B::Hips, kRoot, {0.f, 0.96f, 0.f}, {0.f, 0.f, 0.f}, {0.32f, 0.14f, 0.2f}},
     {B::Spine, B::Hips, {0.f, 0.07f, 0.f}, {0.f, 0.1f, 0.f}, {0.3f, 0.2f, 0.18f}},
     {B::Chest, B::Spine, {0.f, 0.2f, 0.f}, {0.f, 0.12f, 0.f}, {0.38f, 0.26f, 0.22f}},
     {B::Neck, B::Chest, {0.f, 0.26f, 0.f}, {0.f, 0.04f, 0.f}, {0.09f, 0.08f, 0.09f}},

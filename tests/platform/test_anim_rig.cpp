@@ -74,6 +74,18 @@ TEST_F(AnimRigTest, RigBonesAreFoundByNameAndScaleWithHeight) {
       EXPECT_NE(a->GetBoneTransform(static_cast<HumanBodyBones>(b)), nullptr) << BoneName(static_cast<HumanBodyBones>(b));
     EXPECT_NE(a->transform().find("Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand/RightHandBox"), nullptr);
   }
+  // Standing straight, the soles are on the ground and the head reaches the height.
+  GameObject* mannequin = e.createGameObject("Mannequin");
+  GameObject* hips = HumanoidRig::Build(mannequin, RigOptions{2.0f});
+  ASSERT_NE(hips, nullptr);
+  EXPECT_EQ(hips->name(), "Hips");
+  auto box = [&](const char* path) { return mannequin->transform().find(path); };
+  Transform* foot = box("Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot/LeftFootBox");
+  Transform* headBox = box("Hips/Spine/Chest/Neck/Head/HeadBox");
+  ASSERT_TRUE(foot && headBox);
+  EXPECT_NEAR(foot->position().y - foot->lossyScale().y / 2.f, 0.f, 0.01f);
+  EXPECT_NEAR(headBox->position().y + headBox->lossyScale().y / 2.f, 2.0f, 0.02f);
+
   // An animator with no rig has no bones to give.
   GameObject* bare = e.createGameObject("Bare");
   auto* a = bare->addComponent<Animator>();

@@ -250,6 +250,7 @@ void Animator::Play(std::string_view stateName, int layer) {
   ls.current = idx;
   ls.currentTime = 0.f;
   ls.next = -1;
+  ls.fromSnapshot = false;
 }
 
 void Animator::SetLayerWeight(int layer, float weight) {
@@ -292,38 +293,56 @@ void Animator::consumeTriggers(const AnimatorTransition& t) {
   }
 }
 
+const AnimatorTransition* Animator::pickTransition(const AnimatorLayer& l, int state, float time) const {
+  const std::string& from = l.states[static_cast<std::size_t>(state)].name;
+  // Any-state transitions first, then the state's own, each in the order they were added.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const AnimatorTransition& t : l.transitions) {
+      bool any = t.from.empty();
+      if (pass == 0 ? !any : (any || t.from != from)) continue;
+      if (any && !t.canTransitionToSelf && t.to == from) continue;
+      if (t.exitTime && time < *t.exitTime) continue;
+      if (conditionsHold(t)) return &t;
+    }
+  }
+  return nullptr;
+}
+
 void Animator::stepLayer(int li, float dt) {
   const AnimatorLayer& l = ctrl_->layers[static_cast<std::size_t>(li)];
   LayerState& ls = layers_[static_cast<std::size_t>(li)];
   Params params(*this);
 
-  // Transitions: only from a settled state; a cross-fade runs to its end.
+  const AnimatorTransition* fire = nullptr;
+  bool interrupting = false;
   if (ls.next < 0) {
-    const std::string& cur = l.states[static_cast<std::size_t>(ls.current)].name;
-    const AnimatorTransition* fire = nullptr;
-    for (int pass = 0; pass < 2 && !fire; ++pass) {
-      for (const AnimatorTransition& t : l.transitions) {
-        bool any = t.from.empty();
-        if (pass == 0 ? !any : (any || t.from != cur)) continue;
-        if (any && !t.canTransitionToSelf && t.to == cur) continue;
-        if (t.exitTime && ls.currentTime < *t.exitTime) continue;
-        if (!conditionsHold(t)) continue;
-        fire = &t;
-        break;
-      }
+    fire = pickTransition(l, ls.current, ls.currentTime);
+  } else if (ls.interruptible) {
+    fire = pickTransition(l, ls.next, ls.nextTime);
+    interrupting = fire != nullptr;
+  }
+  if (fire) {
+    consumeTriggers(*fire);
+    int to = l.stateIndex(fire->to);
+    if (interrupting) {
+      // The interrupted destination becomes the current state, seen at the pose reached so far.
+      ls.snapshot = ls.lastPose;
+      ls.snapshotRoot = ls.lastRoot;
+      ls.fromSnapshot = true;
+      ls.current = ls.next;
+      ls.currentTime = ls.nextTime;
+      ls.next = -1;
     }
-    if (fire) {
-      consumeTriggers(*fire);
-      int to = l.stateIndex(fire->to);
-      if (fire->duration <= 0.f) {
-        ls.current = to;
-        ls.currentTime = 0.f;
-      } else {
-        ls.next = to;
-        ls.nextTime = 0.f;
-        ls.transitionTime = 0.f;
-        ls.transitionDuration = fire->duration;
-      }
+    if (fire->duration <= 0.f) {
+      ls.current = to;
+      ls.currentTime = 0.f;
+      ls.fromSnapshot = false;
+    } else {
+      ls.next = to;
+      ls.nextTime = 0.f;
+      ls.transitionTime = 0.f;
+      ls.transitionDuration = fire->duration;
+      ls.interruptible = fire->interruptible;
     }
   }
 
@@ -340,8 +359,36 @@ void Animator::stepLayer(int li, float dt) {
       ls.current = ls.next;
       ls.currentTime = ls.nextTime;
       ls.next = -1;
+      ls.fromSnapshot = false;
     }
   }
+}
+
+void Animator::sampleLayer(int li, Pose& pose, RootVelocity& root) {
+  const AnimatorLayer& l = ctrl_->layers[static_cast<std::size_t>(li)];
+  LayerState& ls = layers_[static_cast<std::size_t>(li)];
+  Params params(*this);
+  const AnimatorState& cur = l.states[static_cast<std::size_t>(ls.current)];
+  pose = Pose();
+  if (ls.fromSnapshot) {
+    pose = ls.snapshot;
+    root = ls.snapshotRoot;
+  } else {
+    SampleMotion(cur, params, ls.currentTime, pose);
+    root = MotionRootVelocity(cur, params);
+  }
+  if (ls.next >= 0) {
+    const AnimatorState& nxt = l.states[static_cast<std::size_t>(ls.next)];
+    float w = ls.transitionDuration > 0.f ? Clamp01(ls.transitionTime / ls.transitionDuration) : 1.f;
+    Pose nextPose;
+    SampleMotion(nxt, params, ls.nextTime, nextPose);
+    pose = BlendPoses(pose, nextPose, w);
+    RootVelocity nv = MotionRootVelocity(nxt, params);
+    root.forward = Lerp(root.forward, nv.forward, w);
+    root.turnDegrees = Lerp(root.turnDegrees, nv.turnDegrees, w);
+  }
+  ls.lastPose = pose;
+  ls.lastRoot = root;
 }
 
 // Rig -------------------------------------------------------------------------------------
@@ -411,32 +458,18 @@ bool Animator::advance(float frameDt) {
   if (!(dt > 0.f) || !resolve()) return false;
   ensureBound();
 
-  Params params(*this);
   Pose pose;
   RootVelocity root;
   for (int li = 0; li < static_cast<int>(layers_.size()); ++li) {
     stepLayer(li, dt);
-    const AnimatorLayer& l = ctrl_->layers[static_cast<std::size_t>(li)];
-    const LayerState& ls = layers_[static_cast<std::size_t>(li)];
-    const AnimatorState& cur = l.states[static_cast<std::size_t>(ls.current)];
     Pose layerPose;
-    SampleMotion(cur, params, ls.currentTime, layerPose);
-    RootVelocity rv = MotionRootVelocity(cur, params);
-    if (ls.next >= 0) {
-      const AnimatorState& nxt = l.states[static_cast<std::size_t>(ls.next)];
-      float w = ls.transitionDuration > 0.f ? Clamp01(ls.transitionTime / ls.transitionDuration) : 1.f;
-      Pose nextPose;
-      SampleMotion(nxt, params, ls.nextTime, nextPose);
-      layerPose = BlendPoses(layerPose, nextPose, w);
-      RootVelocity nv = MotionRootVelocity(nxt, params);
-      rv.forward = Lerp(rv.forward, nv.forward, w);
-      rv.turnDegrees = Lerp(rv.turnDegrees, nv.turnDegrees, w);
-    }
+    RootVelocity rv;
+    sampleLayer(li, layerPose, rv);
     if (li == 0) {
       pose = layerPose;
       root = rv;
     } else {
-      OverlayPose(pose, layerPose, ls.weight);
+      OverlayPose(pose, layerPose, layers_[static_cast<std::size_t>(li)].weight);
     }
   }
 

@@ -119,7 +119,14 @@ class Animator : public Component {
     float nextTime = 0.f;
     float transitionTime = 0.f;
     float transitionDuration = 0.f;
+    bool interruptible = false;  // of the running transition
     float weight = 1.f;
+    // A fade that cut into another starts from the pose that one had reached.
+    bool fromSnapshot = false;
+    Pose snapshot;
+    RootVelocity snapshotRoot;
+    Pose lastPose;
+    RootVelocity lastRoot;
   };
   struct Bone {
     Ref<GameObject> object;
@@ -136,7 +143,9 @@ class Animator : public Component {
   void ensureBound();
   bool conditionsHold(const AnimatorTransition& t) const;
   void consumeTriggers(const AnimatorTransition& t);
+  const AnimatorTransition* pickTransition(const AnimatorLayer& l, int state, float time) const;
   void stepLayer(int li, float dt);
+  void sampleLayer(int li, Pose& pose, RootVelocity& root);
   AnimatorStateInfo info(int layer, int state, float time) const;
 
   mutable std::shared_ptr<const AnimatorController> ctrl_;

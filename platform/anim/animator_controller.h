@@ -88,6 +88,9 @@ struct AnimatorTransition {
   float duration = 0.25f;             // cross-fade in seconds; 0 switches at once
   std::optional<float> exitTime;      // fire only once the source's normalized time reached this
   bool canTransitionToSelf = false;   // any-state transitions only
+  // While this cross-fade runs, transitions leaving its destination (and any-state ones) may cut
+  // in; the new fade starts from the pose reached so far. Without it a fade always runs to its end.
+  bool interruptible = false;
 
   AnimatorTransition& when(Condition c) {
     conditions.push_back(std::move(c));
@@ -95,6 +98,10 @@ struct AnimatorTransition {
   }
   AnimatorTransition& atExitTime(float t) {
     exitTime = t;
+    return *this;
+  }
+  AnimatorTransition& canBeInterrupted() {
+    interruptible = true;
     return *this;
   }
 };

@@ -74,10 +74,11 @@ AnimatorController Neighbor() {
   base.addAnyStateTransition("Catch", 0.2f).when(C::IsTrue("Catch")).when(C::IsFalse("Dizzy"));
   base.addTransition("Dizzy", "Idle", 0.3f).when(C::IsFalse("Dizzy"));
   base.addTransition("Catch", "Idle", 0.3f).when(C::IsFalse("Catch"));
-  base.addTransition("Idle", "Walk", 0.2f).when(C::Greater("WalkSpeed", 0.1f));
-  base.addTransition("Walk", "Run", 0.25f).when(C::Greater("WalkSpeed", 3.5f));
-  base.addTransition("Walk", "Idle", 0.2f).when(C::Less("WalkSpeed", 0.05f));
-  base.addTransition("Run", "Walk", 0.25f).when(C::Less("WalkSpeed", 3.f));
+  // Gait changes give way at once to a stun or a catch (any-state transitions cut in).
+  base.addTransition("Idle", "Walk", 0.2f).when(C::Greater("WalkSpeed", 0.1f)).canBeInterrupted();
+  base.addTransition("Walk", "Run", 0.25f).when(C::Greater("WalkSpeed", 3.5f)).canBeInterrupted();
+  base.addTransition("Walk", "Idle", 0.2f).when(C::Less("WalkSpeed", 0.05f)).canBeInterrupted();
+  base.addTransition("Run", "Walk", 0.25f).when(C::Less("WalkSpeed", 3.f)).canBeInterrupted();
   return c;
 }
 
@@ -90,8 +91,9 @@ AnimatorController Door() {
   auto& base = c.addLayer("Base Layer", "Base");
   base.addState("Closed", MotionType::DoorClosed);
   base.addState("Open", MotionType::DoorOpen).amount = 90.f;
-  base.addTransition("Closed", "Open", 0.6f).when(C::IsTrue("OpenDoor"));
-  base.addTransition("Open", "Closed", 0.6f).when(C::IsFalse("OpenDoor"));
+  // A door told to close while still opening swings back from where it is.
+  base.addTransition("Closed", "Open", 0.6f).when(C::IsTrue("OpenDoor")).canBeInterrupted();
+  base.addTransition("Open", "Closed", 0.6f).when(C::IsFalse("OpenDoor")).canBeInterrupted();
   return c;
 }
 

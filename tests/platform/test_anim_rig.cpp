@@ -217,6 +217,20 @@ TEST_F(AnimRigTest, DoorLeafSwingsOpenAndBack) {
   frames(42);
   EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Base.Closed"));
   EXPECT_NEAR(angle(), 0.f, 0.1f);
+
+  // Closed again while still opening: it swings back from where it got to, without a jump.
+  a->SetBool("OpenDoor", true);
+  frames(18);
+  float reached = angle();
+  a->SetBool("OpenDoor", false);
+  frames(1);
+  EXPECT_LT(angle(), reached);
+  EXPECT_GT(angle(), reached - 5.f);
+  EXPECT_TRUE(a->IsInTransition(0));
+  EXPECT_TRUE(a->GetNextAnimatorStateInfo(0).IsName("Base.Closed"));
+  frames(36);
+  EXPECT_FALSE(a->IsInTransition(0));
+  EXPECT_NEAR(angle(), 0.f, 0.1f);
 }
 
 TEST_F(AnimRigTest, NothingMovesWhilePausedOrDisabled) {

@@ -95,9 +95,9 @@ class Animator : public Component {
   // Null until the controller name resolves.
   const AnimatorController* runtimeController() const;
 
-  // Advances parameters' consumers, state machines, pose and root motion by one frame of `dt`
-  // seconds. Returns false (and changes nothing) when there is nothing to play or dt is 0.
-  // Called by the AnimationModule; tests may call it directly.
+  // One animation step of `dt` seconds (scaled by `speed`): transitions, state times, the bones'
+  // pose and this step's root motion. Returns false, changing nothing but zeroing the root motion,
+  // when there is no controller or the step is 0. The AnimationModule calls it once a frame.
   bool advance(float dt);
 
   void Awake() override;

@@ -11,7 +11,7 @@ namespace hh {
 
 namespace {
 
-struct BoneSpec {
+struct BoneLayout {
   HumanBodyBones bone;
   HumanBodyBones parent;  // LastBone: the rig root
   Vec3 offset;            // joint position in the parent bone's frame, for a 1.8 m rig
@@ -24,7 +24,7 @@ constexpr B kRoot = B::LastBone;
 
 // Proportions of a 1.8 m adult; everything scales with the height. Standing straight, the soles
 // touch y = 0 and the top of the head is at the full height.
-const BoneSpec kBones[] = {
+const BoneLayout kBones[] = {
     {B::Hips, kRoot, {0.f, 0.96f, 0.f}, {0.f, 0.f, 0.f}, {0.32f, 0.14f, 0.2f}},
     {B::Spine, B::Hips, {0.f, 0.07f, 0.f}, {0.f, 0.1f, 0.f}, {0.3f, 0.2f, 0.18f}},
     {B::Chest, B::Spine, {0.f, 0.2f, 0.f}, {0.f, 0.12f, 0.f}, {0.38f, 0.26f, 0.22f}},
@@ -46,11 +46,11 @@ const BoneSpec kBones[] = {
     {B::RightFoot, B::RightLowerLeg, {0.f, -0.42f, 0.f}, {0.f, -0.03f, 0.06f}, {0.1f, 0.06f, 0.25f}},
 };
 
-void AddBoxVisual(GameObject* bone, const BoneSpec& spec, float scale, const RigOptions& o) {
-  GameObject* box = Engine::current().createGameObject(std::string(BoneName(spec.bone)) + "Box");
+void AddBoxVisual(GameObject* bone, const BoneLayout& layout, float scale, const RigOptions& o) {
+  GameObject* box = Engine::current().createGameObject(std::string(BoneName(layout.bone)) + "Box");
   box->transform().setParent(&bone->transform(), false);
-  box->transform().setLocalPosition(spec.boxCenter * scale);
-  box->transform().setLocalScale(spec.boxSize * scale);
+  box->transform().setLocalPosition(layout.boxCenter * scale);
+  box->transform().setLocalScale(layout.boxSize * scale);
   box->setLayer(bone->layer());
   // The renderer lives in its own module; without it the rig still animates, just unseen.
   const ComponentType* t = ComponentRegistry::find("MeshRenderer");
@@ -68,14 +68,14 @@ GameObject* HumanoidRig::Build(GameObject* root, const RigOptions& o) {
   if (!root) return nullptr;
   float scale = (o.height > 0.1f ? o.height : 1.8f) / 1.8f;
   GameObject* made[kHumanBoneCount] = {};
-  for (const BoneSpec& spec : kBones) {
-    GameObject* bone = Engine::current().createGameObject(std::string(BoneName(spec.bone)));
-    GameObject* parent = spec.parent == kRoot ? root : made[static_cast<int>(spec.parent)];
+  for (const BoneLayout& layout : kBones) {
+    GameObject* bone = Engine::current().createGameObject(std::string(BoneName(layout.bone)));
+    GameObject* parent = layout.parent == kRoot ? root : made[static_cast<int>(layout.parent)];
     bone->transform().setParent(&parent->transform(), false);
-    bone->transform().setLocalPosition(spec.offset * scale);
+    bone->transform().setLocalPosition(layout.offset * scale);
     bone->setLayer(root->layer());
-    made[static_cast<int>(spec.bone)] = bone;
-    if (o.visuals) AddBoxVisual(bone, spec, scale, o);
+    made[static_cast<int>(layout.bone)] = bone;
+    if (o.visuals) AddBoxVisual(bone, layout, scale, o);
   }
   return made[static_cast<int>(B::Hips)];
 }

@@ -9,6 +9,7 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/humanoid_rig.h"
 #include "platform/engine.h"
+#include "platform/scene.h"
 #include "platform/time.h"
 
 using namespace hh;
@@ -282,4 +283,40 @@ TEST_F(AnimRigTest, DizzyNeighborHoldsHisHead) {
   frames(40);
   ASSERT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Base.Catch"));
   for (Transform* h : hands) EXPECT_GT(h->position().z, 0.45f);
+}
+
+TEST_F(AnimRigTest, AnimatorsComeFromSceneFiles) {
+  std::string err;
+  ASSERT_TRUE(SceneManager::LoadSceneTextNow(R"(
+objects:
+  - name: Door
+    components:
+      - type: Animator
+        controller: Door
+    children:
+      - name: Leaf
+        position: [-0.45, 0, 0]
+  - name: Neighbor
+    components:
+      - type: Animator
+        controller: Neighbor
+        rig: Humanoid
+        rigHeight: 2.0
+)",
+                                             err, "AnimScene"))
+      << err;
+  frames(2);
+  auto* door = GameObject::find("Door")->getComponent<Animator>();
+  auto* neighbor = GameObject::find("Neighbor")->getComponent<Animator>();
+  ASSERT_TRUE(door && neighbor);
+  door->SetBool("OpenDoor", true);
+  neighbor->SetFloat("WalkSpeed", 2.f);
+  frames(40);
+  Transform* leaf = door->transform().find("Leaf");
+  EXPECT_NEAR(Angle(leaf->localRotation() * vec3::forward, vec3::forward), 90.f, 0.1f);
+  EXPECT_TRUE(neighbor->GetCurrentAnimatorStateInfo(0).IsName("Base.Walk"));
+  Transform* head = neighbor->GetBoneTransform(HumanBodyBones::Head);
+  ASSERT_NE(head, nullptr);
+  EXPECT_GT(head->position().y, 1.65f);  // taller than a 1.8 m rig's 1.57 m head joint
+  EXPECT_EQ(neighbor->transform().position(), vec3::zero);  // he has no root motion of his own
 }

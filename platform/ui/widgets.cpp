@@ -134,13 +134,14 @@ void Slider::Awake() {
 
 void Slider::setValue(float v) {
   float nv = clamped(v);
-  if (nv == value_) return;
+  if (nv == value_) return;  // value_ may be a raw scene value; storing the clamped one is a change
   value_ = nv;
   onValueChanged.invoke();
 }
 
 void Slider::setMinValue(float v) {
   if (!std::isfinite(v)) return;
+  value_ = clamped(value_);  // what readers saw so far, not a raw scene value
   min_ = v;
   if (max_ < min_) max_ = min_;
   setValue(value_);
@@ -148,11 +149,12 @@ void Slider::setMinValue(float v) {
 
 void Slider::setMaxValue(float v) {
   if (!std::isfinite(v)) return;
+  value_ = clamped(value_);
   max_ = std::max(v, min_);
   setValue(value_);
 }
 
-float Slider::normalizedValue() const { return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.f; }
+float Slider::normalizedValue() const { return max_ > min_ ? (value() - min_) / (max_ - min_) : 0.f; }
 
 void Slider::setFromPointer(Vec2 p) {
   Rect r = ScreenRectOf(gameObject());

@@ -6,6 +6,7 @@
 // Colours are RGBA, 0..1. Sizes are reference pixels of the canvas. Main thread only.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "platform/component.h"
@@ -90,9 +91,10 @@ class Button : public Selectable {
 // moving a bound past it, clamps it. A maximum below the minimum is raised to the minimum.
 class Slider : public Selectable {
  public:
-  float value() const { return value_; }
+  // Always in range, also before Awake (a slider in a window that was never shown).
+  float value() const { return clamped(value_); }
   float minValue() const { return min_; }
-  float maxValue() const { return max_; }
+  float maxValue() const { return std::max(min_, max_); }
   // Fire onValueChanged when the stored value changes.
   void setValue(float v);
   void setMinValue(float v);

@@ -166,6 +166,20 @@ TEST_F(Widgets, SliderValueStaysInRange) {
   }
 }
 
+TEST_F(Widgets, SliderInAHiddenWindowReadsInRange) {
+  // A slider that never woke (its window was never shown) with a scene value past its maximum.
+  GameObject* window = place("Options", 0, 0, 400, 400);
+  window->setActive(false);
+  auto* s = place("Volume", 0, 0, 200, 40, window)->addComponent<Slider>();
+  TestLoad ctx;
+  const ComponentType* t = ComponentRegistry::find("Slider");
+  ASSERT_NE(t, nullptr);
+  t->field("value")->read(s, parse("7"), ctx);
+  EXPECT_FLOAT_EQ(s->value(), 1.f);
+  s->setMaxValue(10.f);
+  EXPECT_FLOAT_EQ(s->value(), 1.f);  // what was read stays; a wider range does not bring back 7
+}
+
 TEST_F(Widgets, SliderFollowsTheFingerAndIgnoresItWhenDisabled) {
   auto* s = place("Sensitivity", 100, 100, 400, 40)->addComponent<Slider>();
   s->setMaxValue(40.f);

@@ -64,14 +64,15 @@ void drawImage(ImDrawList* dl, const Image& img, const Rect& r, Vec4 tint) {
 }
 
 void drawSlider(ImDrawList* dl, const Slider& s, const Rect& r, float scale) {
-  float a = s.interactable ? 1.f : 0.5f;
+  // Tinted like a button: a read-only bar (stamina) sets its disabledColor to white.
+  Vec4 tint = s.stateColor();
   float barH = std::max(4.f, r.height * 0.35f);
   float cy = r.y + r.height * 0.5f;
   Vec2 b0{r.x, cy - barH * 0.5f}, b1{r.x + r.width, cy + barH * 0.5f};
-  dl->AddRectFilled(iv(b0), iv(b1), col(s.backgroundColor * Vec4(1, 1, 1, a)), barH * 0.5f);
+  dl->AddRectFilled(iv(b0), iv(b1), col(s.backgroundColor * tint), barH * 0.5f);
   float hx = r.x + r.width * std::clamp(s.normalizedValue(), 0.f, 1.f);
-  dl->AddRectFilled(iv(b0), ImVec2(hx, b1.y), col(s.fillColor * Vec4(1, 1, 1, a)), barH * 0.5f);
-  dl->AddCircleFilled(ImVec2(hx, cy), std::max(8.f * scale, r.height * 0.5f), col(s.handleColor * Vec4(1, 1, 1, a)));
+  dl->AddRectFilled(iv(b0), ImVec2(hx, b1.y), col(s.fillColor * tint), barH * 0.5f);
+  dl->AddCircleFilled(ImVec2(hx, cy), std::max(8.f * scale, r.height * 0.5f), col(s.handleColor * tint));
 }
 
 void drawToggle(ImDrawList* dl, const Toggle& t, const Rect& r, float scale) {

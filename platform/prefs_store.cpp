@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -76,7 +77,7 @@ PrefsStore::PrefsStore(std::string path) : path_(std::move(path)) {
 }
 
 PrefsStore::~PrefsStore() {
-  flush();
+  flushNow();
   closeFile();
 }
 
@@ -137,7 +138,7 @@ void PrefsStore::forEach(const std::function<void(const std::string&, Type, doub
 void PrefsStore::closeFile() {
   sqlite3_finalize(upsert_);
   upsert_ = nullptr;
-  if (db_) sqlite3_close(db_);
+  if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
 
@@ -147,14 +148,14 @@ std::string PrefsStore::openFile() {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   auto fail = [&](int code, std::string why) {
-    if (db) sqlite3_close(db);
+    if (db) sqlite3_close_v2(db);
     db_ = nullptr;
     return (isTransient(code) ? "~" : "") + why;
   };
   if (rc != SQLITE_OK) return fail(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
   sqlite3_extended_result_codes(db, 1);
   // Two instances of the game may share the file; a short wait covers the other one's commit.
-  sqlite3_busy_timeout(db, 100);
+  sqlite3_busy_timeout(db, 20);
   // A write-protected file opens read-only without an error; it could never keep a change.
   if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
 
@@ -296,7 +297,23 @@ bool PrefsStore::moveAside(const std::string& why) {
 
 bool PrefsStore::flush() {
   if (changed_ == 0 || !db_) return false;
-  if (writeChanges()) return true;
+  // After a failed save (file locked by another copy of the game, disk full) the next attempts
+  // are spaced out, so a frame never waits on the lock again and again.
+  if (skipFlushes_ > 0) {
+    --skipFlushes_;
+    return false;
+  }
+  return flushNow();
+}
+
+bool PrefsStore::flushNow() {
+  if (changed_ == 0 || !db_) return false;
+  if (writeChanges()) {
+    backoff_ = 0;
+    return true;
+  }
+  backoff_ = backoff_ == 0 ? 30 : std::min(backoff_ * 2, 600);
+  skipFlushes_ = backoff_;
   if (isDamage(lastRc_)) {
     // Damaged under our feet: keep what we have in memory, start a new file and write all of it.
     if (!moveAside(lastError_)) return false;

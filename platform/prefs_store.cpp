@@ -57,9 +57,9 @@ PrefsStore::PrefsStore(std::string path) : path_(std::move(path)) {
   if (path_.empty()) return;
   std::string why = openFile();
   if (why.empty()) return;
-  if (why.front() == '~') {  // transient: leave the file alone
+  if (lastOpenTransient_) {  // busy, not broken: leave the file alone
     Debug::LogWarning(fmt::format("Settings file {} is in use ({}); settings are kept in memory for this run", path_,
-                                  why.substr(1)));
+                                  why));
     return;
   }
   if (!exists(path_)) {
@@ -70,7 +70,6 @@ PrefsStore::PrefsStore(std::string path) : path_(std::move(path)) {
   if (!moveAside(why)) return;
   why = openFile();
   if (!why.empty()) {
-    if (why.front() == '~') why.erase(0, 1);
     Debug::LogWarning(fmt::format("Settings file {} cannot be created ({}); settings are kept in memory for this run",
                                   path_, why));
   }
@@ -142,15 +141,17 @@ void PrefsStore::closeFile() {
   db_ = nullptr;
 }
 
-// Returns "" on success; otherwise why, prefixed with '~' when the failure is only transient.
+// Returns "" on success; otherwise why (lastOpenTransient_ tells whether the file is merely busy).
 std::string PrefsStore::openFile() {
+  lastOpenTransient_ = false;
   closeFile();
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   auto fail = [&](int code, std::string why) {
     if (db) sqlite3_close_v2(db);
     db_ = nullptr;
-    return (isTransient(code) ? "~" : "") + why;
+    lastOpenTransient_ = isTransient(code);
+    return why;
   };
   if (rc != SQLITE_OK) return fail(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
   sqlite3_extended_result_codes(db, 1);

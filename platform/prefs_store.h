@@ -91,6 +91,7 @@ class PrefsStore {
   std::uint64_t commits_ = 0;
   std::string movedAside_;
   bool failureLogged_ = false;
+  bool lastOpenTransient_ = false;
   int backoff_ = 0;
   int skipFlushes_ = 0;
   int lastRc_ = 0;          // of the last failed write

@@ -387,6 +387,20 @@ TEST_F(PrefsTest, MissingFolderKeepsTheStoreInMemory) {
   EXPECT_FALSE(s.flush());
 }
 
+TEST_F(PrefsTest, DefaultUserPathIsInTheUsersDataFolder) {
+  const char* old = std::getenv("XDG_DATA_HOME");
+  std::string saved = old ? old : "";
+  setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  std::string p = PrefsModule::DefaultUserPath();
+  if (old) {
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+  EXPECT_EQ(p, dir + "/HushHouse/HushHouse/prefs.sqlite");
+  EXPECT_TRUE(fs::is_directory(dir + "/HushHouse/HushHouse"));
+}
+
 TEST_F(PrefsTest, FirstRunDefaultsAreWrittenOnce) {
   PrefsModule::SetPath(path);
   {

@@ -6,9 +6,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/config.h"
 #include "platform/dump.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/screen.h"
 #include "platform/script.h"
@@ -68,7 +70,19 @@ int main(int argc, char** argv) {
   std::string err;
   if (!hh::SceneManager::LoadBuildList(hh::ContentPath("scenes.yaml"), err)) return Fail(err);
 
+  std::vector<std::string> configErrors;
+  hh::GameConfig& cfg = hh::GameConfig::current();
+  if (!hh::GameConfig::Load(config.empty() ? hh::GameConfig::DefaultPath() : config, cfg, configErrors)) {
+    for (std::size_t i = 1; i < configErrors.size(); ++i) std::fprintf(stderr, "hushhouse: %s\n", configErrors[i].c_str());
+    return Fail(configErrors.empty() ? "the configuration cannot be read" : configErrors.front());
+  }
+  hh::PrefsModule::SetPath(prefs.empty() ? hh::PrefsModule::DefaultUserPath() : prefs);
+
   hh::EngineOptions opt;
+  opt.screenWidth = cfg.windowWidth;
+  opt.screenHeight = cfg.windowHeight;
+  opt.fullscreen = cfg.fullscreen;
+  opt.audio = cfg.audio;
   opt.headless = headless;
   opt.gles = gles;
   opt.seed = seed;

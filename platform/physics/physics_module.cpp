@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/debug_draw.h"
+#include "platform/log.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_world.h"
 
@@ -525,7 +527,29 @@ void PhysicsModule::World::dispatchPair(const Pair& p, bool enter) {
 // ---------------------------------------------------------------------------------------
 // Module
 
-PhysicsModule::PhysicsModule(Engine& engine) : world_(std::make_unique<World>(engine)) {}
+PhysicsModule::PhysicsModule(Engine& engine) : world_(std::make_unique<World>(engine)), engine_(engine) {}
+
+namespace {
+class LineSink : public btIDebugDraw {
+ public:
+  void drawLine(const btVector3& a, const btVector3& b, const btVector3& c) override {
+    DebugDraw::Line(hv(a), hv(b), Vec4(c.x(), c.y(), c.z(), 1.f));
+  }
+  void drawContactPoint(const btVector3&, const btVector3&, btScalar, int, const btVector3&) override {}
+  void reportErrorWarning(const char* text) override { Debug::LogWarning(text); }
+  void draw3dText(const btVector3&, const char*) override {}
+  void setDebugMode(int) override {}
+  int getDebugMode() const override { return DBG_DrawWireframe; }
+};
+}  // namespace
+
+void PhysicsModule::render() {
+  if (!debugDraw_ || engine_.headless()) return;
+  LineSink sink;
+  world_->world.setDebugDrawer(&sink);
+  world_->world.debugDrawWorld();
+  world_->world.setDebugDrawer(nullptr);
+}
 PhysicsModule::~PhysicsModule() = default;
 
 PhysicsModule* PhysicsModule::current() {

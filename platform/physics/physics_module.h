@@ -27,6 +27,12 @@ class PhysicsModule : public EngineModule {
 
   int order() const override { return -100; }
   void fixedStep(float dt) override;
+  void render() override;
+
+  // Overlay of every collider's wireframe (triggers included) in the debug lines, drawn each
+  // rendered frame while on. Off by default; nothing is drawn headless.
+  void setDebugDraw(bool on) { debugDraw_ = on; }
+  bool debugDraw() const { return debugDraw_; }
 
   Vec3 gravity() const;
   void setGravity(const Vec3& g);
@@ -55,6 +61,8 @@ class PhysicsModule : public EngineModule {
 
  private:
   std::unique_ptr<World> world_;
+  Engine& engine_;
+  bool debugDraw_ = false;
 };
 
 }  // namespace hh

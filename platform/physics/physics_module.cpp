@@ -346,8 +346,14 @@ void PhysicsModule::World::teleportBody(BodyEntry& b) {
 void PhysicsModule::World::sync(bool full) {
   using K = ColliderEntry::Kind;
   for (auto& e : colliders) {
-    bool trig = e->kind == K::Trigger;
-    if (e->kind != K::Character && e->kind != K::None && trig != e->collider->isTrigger) topologyDirty = true;
+    if (e->kind == K::Character || e->kind == K::None) continue;
+    if ((e->kind == K::Trigger) != e->collider->isTrigger) topologyDirty = true;
+    // A collider that moved may have been given a new parent, and with it a body.
+    if (full && !topologyDirty && e->collider->transform().changeStamp() != e->stamp) {
+      Rigidbody* rb = e->collider->attachedRigidbody();
+      BodyEntry* want = rb ? find(rb) : nullptr;
+      if (want != e->body) topologyDirty = true;
+    }
   }
   if (topologyDirty) assignKinds();
   // Shape fields are looked at once per step; casts between steps only need placements (and the
@@ -401,14 +407,23 @@ void PhysicsModule::World::step(float dt) {
   sync(true);
   // One sub-step of exactly the fixed length: the engine already runs fixed steps.
   world.stepSimulation(dt, 1, dt);
+  // Parents first: writing a parent body moves its children's transforms, which their own
+  // writes then put right (limbs of a ragdoll are bodies under bodies).
+  std::vector<std::pair<int, BodyEntry*>> moved;
   for (auto& b : bodies) {
     if (!b->body || !b->inWorld || b->isKinematic || !b->body->isActive()) continue;
+    int depth = 0;
+    for (const Transform* p = b->rb->transform().parent(); p; p = p->parent()) ++depth;
+    moved.emplace_back(depth, b.get());
+  }
+  std::stable_sort(moved.begin(), moved.end(), [](auto& x, auto& y) { return x.first < y.first; });
+  for (auto& [depth, b] : moved) {
     Transform& t = b->rb->transform();
     const btTransform& w = b->body->getWorldTransform();
     t.setPosition(hv(w.getOrigin()));
     t.setRotation(hq(w.getRotation()));
-    b->stamp = t.changeStamp();
   }
+  for (auto& [depth, b] : moved) b->stamp = b->rb->transform().changeStamp();
   // Triggers carried by moving bodies follow them before overlaps are judged.
   for (auto& e : colliders) syncPose(*e);
   updateTriggers();

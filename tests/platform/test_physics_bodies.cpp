@@ -216,3 +216,56 @@ TEST(PhysicsRegistry, SceneFilesCanNameEveryPhysicsComponentAndField) {
 
 }  // namespace
 }  // namespace hh::test
+
+namespace hh::test {
+namespace {
+
+TEST(Bodies, ColliderMovedUnderABodyJoinsIt) {
+  Engine e;
+  Rigidbody* rb = MakeBody(e, "Cart", Vec3(0.f, 5.f, 0.f), Vec3(1.f));
+  rb->useGravity = false;
+  GameObject* load = MakeBox(e, "Load", Vec3(3.f, 5.f, 0.f), Vec3(0.5f));
+  Simulate(e, 0.1f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(3.f, 8.f, 0.f), vec3::down, hit, 5.f));
+  EXPECT_EQ(hit.rigidbody, nullptr);
+  load->transform().setParent(&rb->transform());
+  Simulate(e, 0.1f);
+  rb->setVelocity(Vec3(0.f, 0.f, 2.f));
+  Simulate(e, 1.f);
+  // The load rides along with the cart now, and casts name the cart's body.
+  EXPECT_NEAR(load->transform().position().z, 2.f, 0.1f);
+  ASSERT_TRUE(Physics::Raycast(load->transform().position() + Vec3(0.f, 3.f, 0.f), vec3::down, hit, 5.f));
+  EXPECT_EQ(hit.rigidbody, rb);
+  EXPECT_EQ(hit.collider, load->getComponent<BoxCollider>());
+}
+
+}  // namespace
+}  // namespace hh::test
+
+namespace hh::test {
+namespace {
+
+TEST(Bodies, BodiesUnderBodiesMoveOnTheirOwn) {
+  // A two-limb chain, child created first so its write would come before its parent's.
+  Engine e;
+  MakeFloor(e);
+  GameObject* upper = e.createGameObject("Upper");
+  GameObject* lower = e.createGameObject("Lower");
+  lower->transform().setParent(&upper->transform(), false);
+  lower->transform().setLocalPosition(Vec3(3.f, 0.f, 0.f));
+  lower->addComponent<BoxCollider>()->size = Vec3(0.5f);
+  Rigidbody* lowerBody = lower->addComponent<Rigidbody>();
+  upper->transform().setPosition(Vec3(0.f, 4.f, 0.f));
+  upper->addComponent<BoxCollider>()->size = Vec3(0.5f);
+  Rigidbody* upperBody = upper->addComponent<Rigidbody>();
+  lowerBody->useGravity = false;  // the lower limb floats while the upper one falls
+  Simulate(e, 2.f);
+  EXPECT_NEAR(upper->transform().position().y, 0.25f, 0.02f);
+  EXPECT_NEAR(lower->transform().position().y, 4.f, 0.02f);
+  EXPECT_NEAR(lowerBody->position().y, 4.f, 0.02f);
+  EXPECT_LT(upperBody->velocity().y, 0.1f);
+}
+
+}  // namespace
+}  // namespace hh::test

@@ -29,6 +29,8 @@ class MotorMove {
     shape_ = static_cast<const btConvexShape*>(self.shape.get());
     filter_.solidOnly = true;
     filter_.ignore = self.object.get();
+    // What the character carries rides in its own hierarchy and must not block its moves.
+    filter_.ignoreUnder = &cc.transform();
     gap_ = std::clamp(cc.skinWidth, 0.001f, 0.1f);
     cosLimit_ = std::cos(std::clamp(cc.slopeLimit, 0.f, 90.f) * kDeg2Rad);
     halfHeight_ = std::max(cc.height, 2.f * cc.radius) * 0.5f;
@@ -46,6 +48,7 @@ class MotorMove {
       struct Cb : btCollisionWorld::ContactResultCallback {
         const btCollisionObject *probe, *self;
         const PhysicsModule::World* w;
+        const Transform* under;
         float depth = 0.f;
         Vec3 push{0.f};
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
@@ -53,6 +56,7 @@ class MotorMove {
           bool probeIs0 = w0->getCollisionObject() == probe;
           const btCollisionObject* o = probeIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
           if (o == self || !o->hasContactResponse()) return 0;
+          if (Collider* c = w->resolve(o, -1); c && c->transform().isChildOf(under)) return 0;
           // Dynamic bodies bounce off the motor; they never shove it.
           if (!o->isStaticOrKinematicObject()) return 0;
           float d = -cp.getDistance();
@@ -67,6 +71,7 @@ class MotorMove {
       cb.probe = &probe;
       cb.self = self_.object.get();
       cb.w = &w_;
+      cb.under = &cc_.transform();
       w_.world.contactTest(&probe, cb);
       if (cb.depth <= 1e-4f) break;
       pos += cb.push * (cb.depth + gap_ * 0.5f);

@@ -4,8 +4,10 @@
 //
 // The capsule is a solid collider to everything else: casts hit it, it enters triggers (raising
 // OnTriggerEnter/Exit on its object) and dynamic bodies bounce off it. It does not push bodies by
-// itself: after each move it calls OnControllerColliderHit on its object's components, once per
-// collider touched, and game code decides what to push. Main thread only.
+// itself, and bodies never shove it: after each move it calls OnControllerColliderHit on its
+// object's components, once per collider touched, and game code decides what to push. Colliders on
+// the motor's own object and its descendants (what the character carries) never block it.
+// Main thread only.
 #pragma once
 
 #include <vector>

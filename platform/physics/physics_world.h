@@ -72,6 +72,7 @@ struct CastFilter {
   bool hitTriggers = true;
   bool solidOnly = false;  // motor sweeps: skip triggers whatever the setting
   const btCollisionObject* ignore = nullptr;
+  const Transform* ignoreUnder = nullptr;  // colliders on this object's descendants are skipped
   std::vector<const btCollisionObject*> ignoreList;
 };
 

@@ -33,6 +33,7 @@ bool PhysicsModule::World::acceptsCollider(const Collider* c, const CastFilter& 
   // One-sided: only the target's layer is tested against the caster's mask.
   if (!f.mask.contains(c->gameObject()->layer())) return false;
   if (c->isTrigger && (f.solidOnly || !f.hitTriggers)) return false;
+  if (f.ignoreUnder && c->transform().isChildOf(f.ignoreUnder)) return false;
   return true;
 }
 

@@ -264,6 +264,25 @@ TEST(Motor, ContactNoticeLetsGameCodePushABody) {
   EXPECT_GT(p.go->transform().position().z, 1.f);
 }
 
+TEST(Motor, WhatItCarriesDoesNotBlockIt) {
+  Engine e;
+  MakeFloor(e);
+  Player p = MakePlayer(e, Vec3(0.f, 0.02f, 0.f));
+  GameObject* holder = e.createGameObject("Hold");
+  holder->transform().setParent(&p.go->transform(), false);
+  holder->transform().setLocalPosition(Vec3(0.f, 0.6f, 0.62f));
+  Rigidbody* cup = MakeBody(e, "Cup", Vec3(0.f), Vec3(0.2f));
+  cup->useGravity = false;
+  cup->mass = 0.f;
+  cup->drag = 10.f;
+  cup->transform().setParent(&holder->transform(), false);
+  cup->transform().setLocalPosition(Vec3(0.f));
+  p.walker->walk = Vec3(0.f, 0.f, 7.f);  // 0.14 m a step against a 0.02 m gap
+  Simulate(e, 1.f);
+  EXPECT_GT(p.go->transform().position().z, 6.f);
+  EXPECT_NEAR(cup->transform().position().z - p.go->transform().position().z, 0.62f, 0.05f);
+}
+
 TEST(Motor, CapsuleIsSolidToCastsAndBodies) {
   Engine e;
   MakeFloor(e);

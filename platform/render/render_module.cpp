@@ -91,7 +91,10 @@ bool RenderModule::openWindow() {
   SDL_GL_SetSwapInterval(1);
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  glVersion_ = std::string(version ? version : "?") + " (" + (renderer ? renderer : "?") + ")";
+  // Desktop GL says only "4.5 (Core Profile) Mesa ..."; name the API so logs read alike.
+  std::string v = version ? version : "?";
+  if (v.rfind("OpenGL", 0) != 0) v = "OpenGL " + v;
+  glVersion_ = v + " (" + (renderer ? renderer : "?") + ")";
   Debug::Log("renderer: " + glVersion_);
 
   gl_ = std::make_unique<GlRenderer>();

@@ -112,7 +112,7 @@ void main() {
     vec3 pl = vec3(d / max(len, 0.0001));
     float x = float(len) / range;
     float window = 1.0 - x * x;
-    float att = window * window / (1.0 + 25.0 * x * x);
+    float att = window * window / (1.0 + 10.0 * x * x);
     float pndl = max(dot(n, pl), 0.0);
     diffuse += uPointColor[i] * (pndl * att);
     if (pndl > 0.0) spec += uPointColor[i] * (att * pow(max(dot(n, normalize(pl + v)), 0.0), uShininess));

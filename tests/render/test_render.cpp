@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -300,6 +301,53 @@ TEST_P(RenderWindow, ScreenshotShowsTheSceneOnTheClearColour) {
       EXPECT_GT(k[2], 220);
     }
     stbi_image_free(px);
+
+    // A minimap camera renders into its own texture and leaves the screen alone; a camera
+    // switched on with a higher depth (the hiding camera) takes over the view.
+    auto* mapGo = e.createGameObject("Minimap");
+    mapGo->transform().setPosition({0, 20, 3});
+    mapGo->transform().setEulerAngles({90, 0, 0});
+    auto* map = mapGo->addComponent<Camera>();
+    map->orthographic = true;
+    map->orthographicSize = 4.f;
+    map->renderTextureWidth = 64;
+    map->renderTextureHeight = 48;
+    auto* hideGo = e.createGameObject("HideCam");
+    hideGo->transform().setPosition({20, 0, 0});
+    auto* hide = hideGo->addComponent<Camera>();
+    hide->depth = 1.f;
+    hide->clearColor = {0.f, 0.f, 0.f, 1.f};
+    hideGo->setActive(false);
+    auto* green = e.createGameObject("Green");
+    green->transform().setPosition({20, 0, 3});
+    auto* gmr = green->addComponent<MeshRenderer>();
+    gmr->material = "unlit";
+    gmr->color = {0.f, 1.f, 0.f, 1.f};
+
+    auto centreAfterStep = [&](const std::string& name) {
+      auto file = std::filesystem::temp_directory_path() / name;
+      r->requestScreenshot(file.string());
+      e.step(1.0 / 60.0);
+      int iw = 0, ih = 0, in = 0;
+      unsigned char* img = stbi_load(file.string().c_str(), &iw, &ih, &in, 3);
+      std::array<int, 3> rgb{-1, -1, -1};
+      if (img) rgb = {img[(ih / 2 * iw + iw / 2) * 3], img[(ih / 2 * iw + iw / 2) * 3 + 1], img[(ih / 2 * iw + iw / 2) * 3 + 2]};
+      stbi_image_free(img);
+      return rgb;
+    };
+    auto c1 = centreAfterStep("hh_shot_map.png");
+    EXPECT_TRUE(map->targetTexture().ready());
+    EXPECT_EQ(map->targetTexture().width, 64);
+    EXPECT_NE(map->targetTexture().imTextureId(), nullptr);
+    EXPECT_GT(c1[0], 200);  // still the main camera's red box
+    EXPECT_LT(c1[1], 40);
+    hideGo->setActive(true);
+    auto c2 = centreAfterStep("hh_shot_hide.png");
+    EXPECT_LT(c2[0], 40);
+    EXPECT_GT(c2[1], 200);
+    hideGo->setActive(false);
+    auto c3 = centreAfterStep("hh_shot_back.png");
+    EXPECT_GT(c3[0], 200);
   }
   WindowHooks::Clear();
 }

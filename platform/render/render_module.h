@@ -36,9 +36,12 @@ class RenderModule : public EngineModule {
   // "OpenGL 4.5 (Core Profile) Mesa ..." or "OpenGL ES 3.2 Mesa ..."; empty headless.
   const std::string& glVersion() const { return glVersion_; }
 
-  // Writes a PNG of the next drawn frame (scene, overlays and UI) to `path` once it is drawn.
-  // Headless, logs that nothing is drawn and writes nothing.
+  // Writes a PNG of the next drawn frame (scene, overlays and UI) to `path` at the end of that
+  // frame's render phase, before the buffers swap. A request made after the last frame of a run
+  // writes nothing until another frame is stepped (see screenshotPending()). Headless, logs that
+  // nothing is drawn and writes nothing. A later request before the frame replaces an earlier one.
   void requestScreenshot(std::string path);
+  bool screenshotPending() const { return !pendingScreenshot_.empty(); }
   // Path and success of the last screenshot written (empty before the first).
   const std::string& lastScreenshot() const { return lastScreenshot_; }
   bool lastScreenshotOk() const { return lastScreenshotOk_; }

@@ -244,9 +244,11 @@ TEST_P(RenderWindow, ScreenshotShowsTheSceneOnTheClearColour) {
   o.screenHeight = 240;
   o.audio = false;
   o.fixedRealDelta = 1.0 / 60.0;
-  int uiPasses = 0;
-  WindowHooks::Clear();
-  WindowHooks::AddUiPass(0, [&] { ++uiPasses; });
+  // Other modules' hooks stay registered; this pass only counts (it outlives the test).
+  static int uiPasses = 0;
+  static const bool counting = (WindowHooks::AddUiPass(0, [] { ++uiPasses; }), true);
+  (void)counting;
+  const int passesBefore = uiPasses;
   {
     Engine e(o);
     auto* r = e.module<RenderModule>();
@@ -275,14 +277,21 @@ TEST_P(RenderWindow, ScreenshotShowsTheSceneOnTheClearColour) {
     wall->transform().setLocalScale({0.5f, 0.5f, 0.5f});
     wall->addComponent<MeshRenderer>()->material = "brick";
 
+    // Behind the camera: culled, never drawn.
+    auto* behind = e.createGameObject("Behind");
+    behind->transform().setPosition({0, 0, -4});
+    behind->addComponent<MeshRenderer>()->material = "brick";
+
     auto shot = std::filesystem::temp_directory_path() / (gles ? "hh_shot_gles.png" : "hh_shot_gl.png");
     std::filesystem::remove(shot);
     for (int i = 0; i < 3; ++i) e.step(1.0 / 60.0);
     r->requestScreenshot(shot.string());
     e.step(1.0 / 60.0);
     EXPECT_TRUE(r->lastScreenshotOk());
-    EXPECT_GE(r->stats().drawCalls, 2);
-    EXPECT_GE(uiPasses, 4);
+    EXPECT_EQ(r->stats().cameras, 1);
+    EXPECT_EQ(r->stats().objects, 2);  // the red box and the wall
+    EXPECT_EQ(r->stats().drawCalls, 2);  // one batch per material
+    EXPECT_GE(uiPasses - passesBefore, 4);
 
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(shot.string().c_str(), &w, &h, &n, 3);
@@ -349,7 +358,6 @@ TEST_P(RenderWindow, ScreenshotShowsTheSceneOnTheClearColour) {
     auto c3 = centreAfterStep("hh_shot_back.png");
     EXPECT_GT(c3[0], 200);
   }
-  WindowHooks::Clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Render, RenderWindow, testing::Values(false, true),

@@ -462,7 +462,8 @@ struct GlRenderer::Impl {
       bool ta = a.key >> 31, tb = b.key >> 31;
       if (ta != tb) return !ta;
       if (ta) return a.distance > b.distance;
-      return a.key < b.key;
+      // Near to far inside a batch so the depth test rejects hidden pixels before shading.
+      return a.key != b.key ? a.key < b.key : a.distance < b.distance;
     });
     instances.resize(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {

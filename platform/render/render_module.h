@@ -4,8 +4,9 @@
 // passes (render). Headless it does nothing at all: no SDL video, no GL; debug lines are still
 // dropped at the end of each frame.
 //
-// It runs early in each phase (order -100) so the frame's events reach the input and UI
-// listeners before their own beginFrame work. Main thread only.
+// Its order (-100) puts its event pump after the input and UI modules have opened their frame
+// (-1000, -900) and before game modules, so the events land in the frame that reads them.
+// Main thread only.
 #pragma once
 
 #include <memory>

@@ -106,7 +106,7 @@ void buildRoom(Engine& e) {
   auto* moon = e.createGameObject("Moon");
   moon->transform().setRotation(LookRotation(Vec3(-1.f, -0.6f, 0.3f)));
   auto* ml = moon->addComponent<Light>();
-  ml->type = "directional";
+  ml->lightType = "directional";
   ml->color = {0.55f, 0.6f, 0.8f, 1};
   ml->intensity = 0.35f;
 }

@@ -29,7 +29,7 @@ HH_COMPONENT(MeshRenderer) {
 }
 
 HH_COMPONENT(Light) {
-  r.field("type", &Light::type);
+  r.field("lightType", &Light::lightType);
   r.field("color", &Light::color);
   r.field("intensity", &Light::intensity);
   r.field("range", &Light::range);

@@ -12,12 +12,14 @@ namespace hh {
 
 class Light : public Component {
  public:
-  std::string type = "point";  // "directional" (shines along the transform's +Z) | "point"
+  // "directional" (shines along the transform's +Z) | "point". Not called `type`: scene files
+  // use that key for the component's class.
+  std::string lightType = "point";
   Vec4 color{1.f, 1.f, 1.f, 1.f};
   float intensity = 1.f;
   float range = 10.f;  // metres; a point light fades to nothing at this distance
 
-  bool directional() const { return type == "directional"; }
+  bool directional() const { return lightType == "directional"; }
   static const std::vector<Light*>& allEnabled();
 
   void OnEnable() override;

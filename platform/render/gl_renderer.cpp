@@ -208,7 +208,9 @@ struct GpuTarget {
 };
 
 struct DrawItem {
-  std::uint32_t key;  // material << 8 | mesh; transparent items sort by distance instead
+  // transparent << 31 | mirrored << 30 | material << 8 | mesh; transparent items sort by
+  // distance instead.
+  std::uint32_t key;
   float distance;
   const MeshRenderer* renderer;
   Mat4 world;
@@ -452,8 +454,13 @@ struct GlRenderer::Impl {
       Vec3 centre(world[3]);
       float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
       if (!frustum.sphereVisible(centre, meshes[static_cast<std::size_t>(mesh)].radius * scale)) continue;
+      // A zero scale draws nothing (and has no normal matrix); a mirroring one turns the
+      // triangles' winding around, so those draw in batches of their own with the other winding.
+      float det = glm::determinant(glm::mat3(world));
+      if (std::abs(det) < 1e-12f) continue;
       bool transparent = mats[static_cast<std::size_t>(mat)].transparent || r->color.w < 0.999f;
-      DrawItem it{(transparent ? 1u << 31 : 0u) | static_cast<std::uint32_t>(mat) << 8 | static_cast<std::uint32_t>(mesh),
+      DrawItem it{(transparent ? 1u << 31 : 0u) | (det < 0.f ? 1u << 30 : 0u) | static_cast<std::uint32_t>(mat) << 8 |
+                      static_cast<std::uint32_t>(mesh),
                   glm::distance2(centre, eye), r, world};
       items.push_back(it);
     }
@@ -532,6 +539,7 @@ struct GlRenderer::Impl {
         glUniform1f(u.specular, m.specular);
         glUniform1f(u.shininess, m.shininess);
       }
+      glFrontFace((key >> 30) & 1u ? GL_CW : GL_CCW);
       const GpuMesh& g = meshes[mesh];
       glBindVertexArray(g.vao);
       pointInstances(i);
@@ -540,6 +548,7 @@ struct GlRenderer::Impl {
       i = j;
     }
     glBindVertexArray(0);
+    glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
   }

@@ -357,6 +357,20 @@ TEST_P(RenderWindow, ScreenshotShowsTheSceneOnTheClearColour) {
     hideGo->setActive(false);
     auto c3 = centreAfterStep("hh_shot_back.png");
     EXPECT_GT(c3[0], 200);
+
+    // A mirrored object (negative scale) still shows its front: its winding turns around.
+    box->setActive(false);
+    auto* sign = e.createGameObject("Sign");
+    sign->transform().setPosition({0, 0, 3});
+    sign->transform().setLocalScale({-2.f, 2.f, 1.f});
+    auto* smr = sign->addComponent<MeshRenderer>();
+    smr->mesh = "quad";
+    smr->material = "unlit";
+    smr->color = {1.f, 1.f, 0.f, 1.f};
+    auto c4 = centreAfterStep("hh_shot_mirror.png");
+    EXPECT_GT(c4[0], 200);
+    EXPECT_GT(c4[1], 200);
+    EXPECT_LT(c4[2], 40);
   }
 }
 

@@ -91,6 +91,10 @@ NavBuildResult BuildSoloNavMesh(const NavInputGeometry& geometry, const NavMeshS
   cfg.detailSampleDist = s.detailSampleDistance < 0.9f * s.cellSize ? 0.f : s.detailSampleDistance;
   cfg.detailSampleMaxError = s.detailSampleMaxError;
   rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
+  // Floors at whole voxels would land on either side of a voxel boundary by rounding noise; half a
+  // voxel down puts them mid-voxel, and the finished mesh is lowered by that half again.
+  const float halfVoxel = 0.5f * cfg.ch;
+  cfg.bmin[1] -= halfVoxel;
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
   // Rasterise the triangles; upward faces within the slope limit are walkable.
@@ -131,6 +135,9 @@ NavBuildResult BuildSoloNavMesh(const NavInputGeometry& geometry, const NavMeshS
     return result;
   }
 
+  pmesh->bmin[1] -= halfVoxel;
+  pmesh->bmax[1] -= halfVoxel;
+  for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[i * 3 + 1] -= halfVoxel;
   for (int i = 0; i < pmesh->npolys; ++i) {
     if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->areas[i] = kWalkableArea;
     pmesh->flags[i] = kWalkableFlag;

@@ -532,10 +532,11 @@ bool NavMeshModule::agentPartial(const NavMeshAgent* a) const {
 }
 
 float NavMeshModule::agentRemaining(const NavMeshAgent* a) const {
-  const dtCrowdAgent* ag = impl_->agent(a);
-  if (!ag) return kInfinity;
+  if (!a->registered_) return kInfinity;
   if (!a->hasDestination_) return 0.f;
   if (a->arrived_) return a->arrivedRemaining_;
+  const dtCrowdAgent* ag = impl_->agent(a);
+  if (!ag) return kInfinity;
   if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return kInfinity;
   const float* target = ag->corridor.getTarget();
   const int npath = ag->corridor.getPathCount();
@@ -603,8 +604,14 @@ void NavMeshModule::animate(float dt) {
     for (NavMeshAgent* a : agents_) {
       dtCrowdAgent* ag = impl_->agent(a);
       if (!ag || !a->hasDestination_ || a->arrived_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID) continue;
-      const float left = agentRemaining(a);
+      float left = agentRemaining(a);
       if (left > std::max(a->stoppingDistance, kArriveEpsilon)) continue;
+      if (a->stoppingDistance < kArriveEpsilon) {
+        // Close enough: step onto the destination itself.
+        ag->corridor.movePosition(ag->corridor.getTarget(), impl_->query, &impl_->walkFilter);
+        dtVcopy(ag->npos, ag->corridor.getPos());
+        left = 0.f;
+      }
       crowd->resetMoveTarget(a->crowdIndex_);
       dtVset(ag->vel, 0.f, 0.f, 0.f);
       dtVset(ag->nvel, 0.f, 0.f, 0.f);
@@ -653,7 +660,8 @@ void NavMeshModule::drawDebug() const {
   }
   for (NavMeshAgent* a : agents_) {
     const dtCrowdAgent* ag = impl_->agent(a);
-    if (!ag) continue;
+    // The crowd keeps the last corners of a dropped path: only live paths are drawn.
+    if (!ag || !a->hasDestination_ || a->arrived_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID) continue;
     Vec3 from = toVec(ag->npos) + lift;
     for (int i = 0; i < ag->ncorners; ++i) {
       Vec3 to = toVec(&ag->cornerVerts[i * 3]) + lift;

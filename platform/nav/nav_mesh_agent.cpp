@@ -19,6 +19,7 @@ HH_COMPONENT(NavMeshAgent) {
   r.field("updateRotation", &NavMeshAgent::updateRotation);
   r.field("updatePosition", &NavMeshAgent::updatePosition);
   r.field("avoidancePriority", &NavMeshAgent::avoidancePriority);
+  r.field("obstacleAvoidanceType", &NavMeshAgent::obstacleAvoidanceType);
   r.field("autoBraking", &NavMeshAgent::autoBraking);
   r.field("isStopped", &NavMeshAgent::isStopped);
 }

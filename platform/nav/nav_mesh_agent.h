@@ -36,6 +36,9 @@ class NavMeshAgent : public Component {
   // 0 (most important) .. 99. Mapped to how hard the agent steers away from others: priority 0
   // holds its line and priority 99 makes way (separation weight 0 .. 3).
   int avoidancePriority = 50;
+  // How carefully it steers around other agents: 0 not at all (it neither avoids nor pushes
+  // others, and walks through them), 1 low .. 4 high quality (costlier velocity sampling).
+  int obstacleAvoidanceType = 4;
   // The crowd always slows within two radii of the end of the path; false is kept for content
   // but does not change that.
   bool autoBraking = true;
@@ -98,7 +101,7 @@ class NavMeshAgent : public Component {
   bool wroteTransform_ = false;
   // Parameters as last handed to the crowd.
   float appliedSpeed_ = -1.f, appliedAcceleration_ = -1.f, appliedRadius_ = -1.f, appliedHeight_ = -1.f;
-  int appliedPriority_ = -1;
+  int appliedPriority_ = -1, appliedAvoidance_ = -1;
   bool appliedStopped_ = false;
 };
 

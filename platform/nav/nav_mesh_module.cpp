@@ -320,14 +320,18 @@ void NavMeshModule::rebuildCrowd(int capacity) {
     Debug::LogWarning("NavMesh: the crowd could not be created");
     return;
   }
-  // One avoidance preset, of medium quality: a hundred agents stay cheap.
-  dtObstacleAvoidanceParams oap;
-  std::memcpy(&oap, crowd->getObstacleAvoidanceParams(0), sizeof(oap));
-  oap.velBias = 0.5f;
-  oap.adaptiveDivs = 5;
-  oap.adaptiveRings = 2;
-  oap.adaptiveDepth = 2;
-  crowd->setObstacleAvoidanceParams(0, &oap);
+  // Avoidance presets low, medium, good, high (agents' obstacleAvoidanceType 1..4): more
+  // sampled directions and refinement steps cost more per agent.
+  const unsigned char presets[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+  for (int i = 0; i < 4; ++i) {
+    dtObstacleAvoidanceParams oap;
+    std::memcpy(&oap, crowd->getObstacleAvoidanceParams(0), sizeof(oap));
+    oap.velBias = 0.5f;
+    oap.adaptiveDivs = presets[i][0];
+    oap.adaptiveRings = presets[i][1];
+    oap.adaptiveDepth = presets[i][2];
+    crowd->setObstacleAvoidanceParams(i, &oap);
+  }
   crowd->getEditableFilter(0)->setIncludeFlags(0xffff);
   crowd->getEditableFilter(0)->setExcludeFlags(0);
   impl_->crowd = crowd;
@@ -410,9 +414,10 @@ bool NavMeshModule::placeAgent(NavMeshAgent* a, const Vec3& feet) {
 void NavMeshModule::syncParams(NavMeshAgent* a, bool force) {
   if (!impl_->crowd || a->crowdIndex_ < 0) return;
   const int priority = std::clamp(a->avoidancePriority, 0, 99);
+  const int avoidance = std::clamp(a->obstacleAvoidanceType, 0, 4);
   if (!force && a->appliedSpeed_ == a->speed && a->appliedAcceleration_ == a->acceleration &&
       a->appliedRadius_ == a->radius && a->appliedHeight_ == a->height && a->appliedPriority_ == priority &&
-      a->appliedStopped_ == a->isStopped)
+      a->appliedAvoidance_ == avoidance && a->appliedStopped_ == a->isStopped)
     return;
   dtCrowdAgentParams p;
   std::memset(&p, 0, sizeof(p));
@@ -420,13 +425,18 @@ void NavMeshModule::syncParams(NavMeshAgent* a, bool force) {
   p.height = std::max(0.01f, a->height);
   p.maxAcceleration = std::max(0.f, a->acceleration);
   p.maxSpeed = a->isStopped ? 0.f : std::max(0.f, a->speed);
-  p.collisionQueryRange = p.radius * 12.f;
   p.pathOptimizationRange = p.radius * 30.f;
   // Important agents (priority 0) hold their line; the others steer out of their way.
   p.separationWeight = 3.f * static_cast<float>(priority) / 99.f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-  p.obstacleAvoidanceType = 0;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  if (avoidance > 0) {
+    p.collisionQueryRange = p.radius * 12.f;
+    p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = static_cast<unsigned char>(avoidance - 1);
+  } else {
+    // No neighbours in range: the crowd neither steers nor pushes this agent.
+    p.collisionQueryRange = 0.01f;
+  }
   p.queryFilterType = 0;
   p.userData = a;
   impl_->crowd->updateAgentParameters(a->crowdIndex_, &p);
@@ -435,6 +445,7 @@ void NavMeshModule::syncParams(NavMeshAgent* a, bool force) {
   a->appliedRadius_ = a->radius;
   a->appliedHeight_ = a->height;
   a->appliedPriority_ = priority;
+  a->appliedAvoidance_ = avoidance;
   a->appliedStopped_ = a->isStopped;
 }
 

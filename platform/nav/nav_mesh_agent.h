@@ -94,6 +94,10 @@ class NavMeshAgent : public Component {
   Vec3 destination_{0.f};
   bool hasDestination_ = false;
   bool arrived_ = false;  // stopped by stoppingDistance; the destination is kept
+  // A small move of the destination asked for while its path is still being planned: applied
+  // once the path is in, so a target set every frame does not restart the search every frame.
+  bool deferredTarget_ = false;
+  Vec3 deferredDestination_{0.f};
   float arrivedRemaining_ = 0.f;
   bool velocityOverride_ = false;
   Vec3 overrideVelocity_{0.f};

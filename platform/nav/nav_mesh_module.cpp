@@ -31,6 +31,8 @@ constexpr float kPlacementReachUp = 1.f;
 // near the end of a path and would otherwise creep toward it for a long time.
 constexpr float kArriveEpsilon = 0.02f;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// A destination that moves less than this (m) keeps its path: the path's end slides after it.
+constexpr float kSlideReach = 1.f;
 
 std::function<void(NavInputGeometry&)>& geometrySource() {
   static std::function<void(NavInputGeometry&)> source;
@@ -352,6 +354,7 @@ void NavMeshModule::enableAgent(NavMeshAgent* a) {
   a->hasDestination_ = false;
   a->arrived_ = false;
   a->velocityOverride_ = false;
+  a->deferredTarget_ = false;
   a->wroteTransform_ = false;
   agents_.push_back(a);
 }
@@ -465,10 +468,19 @@ bool NavMeshModule::requestDestination(NavMeshAgent* a, const Vec3& target) {
       (a->arrived_ || ag->targetState == DT_CROWDAGENT_TARGET_VALID || isPending(ag->targetState)))
     return true;
 
+  // Still planning toward a point close by: keep that search going and move its end later.
+  if (a->hasDestination_ && !a->arrived_ && isPending(ag->targetState) &&
+      glm::distance(p, a->destination_) < kSlideReach) {
+    a->deferredTarget_ = true;
+    a->deferredDestination_ = p;
+    return true;
+  }
+  a->deferredTarget_ = false;
+
   // A target that moved a little (a walking player) slides the end of the path along the mesh
   // instead of planning again.
   if (a->hasDestination_ && !a->arrived_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->partial &&
-      glm::distance(p, a->destination_) < 1.f) {
+      glm::distance(p, a->destination_) < kSlideReach) {
     if (ag->corridor.moveTargetPosition(nearest, impl_->query, &impl_->walkFilter) &&
         dtVdist(ag->corridor.getTarget(), nearest) < 0.01f) {
       ag->targetRef = ag->corridor.getLastPoly();
@@ -485,6 +497,7 @@ bool NavMeshModule::requestDestination(NavMeshAgent* a, const Vec3& target) {
 }
 
 void NavMeshModule::resetAgentPath(NavMeshAgent* a) {
+  a->deferredTarget_ = false;
   a->hasDestination_ = false;
   a->arrived_ = false;
   if (impl_->agent(a)) impl_->crowd->resetMoveTarget(a->crowdIndex_);
@@ -609,6 +622,14 @@ void NavMeshModule::animate(float dt) {
       ag->corridor.movePosition(&want.x, impl_->query, &impl_->walkFilter);
       dtVcopy(ag->npos, ag->corridor.getPos());
       dtVcopy(ag->vel, &v.x);
+    }
+
+    // Destinations that moved while their path was being planned.
+    for (NavMeshAgent* a : agents_) {
+      const dtCrowdAgent* ag = impl_->agent(a);
+      if (!a->deferredTarget_ || !ag || isPending(ag->targetState)) continue;
+      a->deferredTarget_ = false;
+      if (a->hasDestination_ && !a->arrived_) requestDestination(a, a->deferredDestination_);
     }
 
     // Stop agents that are within their stopping distance.

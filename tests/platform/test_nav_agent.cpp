@@ -98,6 +98,7 @@ TEST_F(NavAgent, StopsAtItsStoppingDistanceAndStaysThere) {
     EXPECT_LE(a->remainingDistance(), sd);
     // Setting the same destination again (as callers do every frame) keeps it there.
     ASSERT_TRUE(a->setDestination(goal));
+    EXPECT_FALSE(a->pathPending());
     run(30);
     EXPECT_LT(glm::distance(a->transform().position(), stop), 0.01f);
     Destroy(a->gameObject());
@@ -314,6 +315,126 @@ TEST_F(NavAgent, DebugViewDrawsTheMeshAndPaths) {
   DebugDraw::Clear();
   run(1);
   EXPECT_TRUE(DebugDraw::lines().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NavAgent, FollowsATargetSetEveryFrame) {
+  // The chase: the destination is the moving player's position, set again every frame. The agent
+  // must keep closing in (not restart its path each frame) through a door and along the corridor.
+  NavMeshAgent* a = spawn({2.f, 0.f, 4.f}, 3.f);
+  const Vec3 legs[] = {{8.f, 0.9f, 4.f}, {9.f, 0.9f, 1.8f}, {3.f, 0.9f, 1.8f}};
+  Vec3 target = legs[0];
+  int leg = 1;
+  int pendingRun = 0, longestPendingRun = 0;
+  float closest = 1e9f;
+  for (int frame = 0; frame < 12 * 60; ++frame) {
+    if (leg < 3) {
+      target = MoveTowards(target, legs[leg], 1.5f * static_cast<float>(kFrame));
+      if (glm::distance(target, legs[leg]) < 1e-4f) ++leg;
+    }
+    ASSERT_TRUE(a->setDestination(target));
+    engine.step(kFrame);
+    pendingRun = a->pathPending() ? pendingRun + 1 : 0;
+    longestPendingRun = std::max(longestPendingRun, pendingRun);
+    if (leg == 3) closest = std::min(closest, horizontalDistance(a->transform().position(), target));
+  }
+  EXPECT_LT(closest, 0.1f);
+  EXPECT_LE(longestPendingRun, 3);
+}
+
+TEST_F(NavAgent, FollowsATargetSetEveryFrameOnAnotherStorey) {
+  // Too far for the crowd's quick search: the full path must get through although the target
+  // moves (and is set again) every frame.
+  NavMeshAgent* a = spawn({9.f, 0.f, 8.f}, 4.f);
+  Vec3 target{10.f, 3.9f, 8.f};
+  const Vec3 end{7.f, 3.9f, 8.f};
+  float closest = 1e9f;
+  for (int frame = 0; frame < 25 * 60; ++frame) {
+    target = MoveTowards(target, end, 0.3f * static_cast<float>(kFrame));
+    ASSERT_TRUE(a->setDestination(target));
+    engine.step(kFrame);
+    closest = std::min(closest, glm::distance(a->nextPosition() + Vec3(0.f, 0.9f, 0.f), target));
+  }
+  EXPECT_LT(closest, 0.2f) << "ended at " << a->nextPosition().x << ", " << a->nextPosition().y << ", "
+                           << a->nextPosition().z;
+}
+
+TEST(NavMeshScene, ASceneLoadBuildsFromTheGeometrySource) {
+  Engine engine;
+  auto* nav = engine.module<NavMeshModule>();
+  int calls = 0;
+  NavMeshModule::SetGeometrySource([&calls](NavInputGeometry& g) {
+    ++calls;
+    g.append(house::Geometry());
+  });
+  nav->sceneLoaded();
+  NavMeshModule::SetGeometrySource(nullptr);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(nav->hasMesh());
+  EXPECT_GT(nav->polygonCount(), 0);
+  // Without a source a scene load leaves the mesh alone.
+  nav->sceneLoaded();
+  EXPECT_TRUE(nav->hasMesh());
+}
+
+}  // namespace
+
+namespace {
+
+// A hall of 4 x 4 m rooms with doors, split by a wall (x = 20, z 0..36) with no doors: two points
+// a few metres apart across it are a long, many-polygon walk apart.
+NavInputGeometry RoomGrid() {
+  NavInputGeometry g;
+  g.addBox({0.f, -0.2f, 0.f}, {40.f, 0.f, 40.f});
+  auto wallZ = [&g](float x, float z0, float z1, bool doors) {
+    float z = z0;
+    for (float room = z0; doors && room < z1 - 1.f; room += 4.f) {
+      g.addBox({x - 0.05f, 0.f, z}, {x + 0.05f, 2.8f, room + 1.3f});
+      z = room + 2.7f;
+    }
+    g.addBox({x - 0.05f, 0.f, z}, {x + 0.05f, 2.8f, z1});
+  };
+  auto wallX = [&g](float z, float x0, float x1) {
+    float x = x0;
+    for (float room = x0; room < x1 - 1.f; room += 4.f) {
+      g.addBox({x, 0.f, z - 0.05f}, {room + 1.3f, 2.8f, z + 0.05f});
+      x = room + 2.7f;
+    }
+    g.addBox({x, 0.f, z - 0.05f}, {x1, 2.8f, z + 0.05f});
+  };
+  for (int k = 1; k < 10; ++k) {
+    const float c = 4.f * static_cast<float>(k);
+    if (k != 5) wallZ(c, 0.f, 40.f, true);
+    wallX(c, 0.f, 40.f);
+  }
+  wallZ(20.f, 0.f, 36.f, false);
+  return g;
+}
+
+TEST(NavAgentLongPaths, AMovingTargetAcrossAWallIsReached) {
+  // The path around the wall takes the crowd several frames to plan; a destination set again
+  // every frame must neither restart that search nor leave the agent at the wall.
+  Engine engine;
+  auto* nav = engine.module<NavMeshModule>();
+  nav->settings().cellSize = 0.2f;
+  ASSERT_TRUE(nav->build(RoomGrid()));
+  GameObject* go = engine.createGameObject("Chaser");
+  go->transform().setPosition({18.f, 0.f, 2.f});
+  auto* a = go->addComponent<NavMeshAgent>();
+  a->speed = 5.f;
+  Vec3 target{22.f, 0.f, 2.f};
+  float closest = 1e9f;
+  for (int frame = 0; frame < 30 * 60; ++frame) {
+    target.z = 2.f + 0.5f * std::sin(static_cast<float>(frame) * 0.05f);  // a fidgeting target
+    ASSERT_TRUE(a->setDestination(target));
+    engine.step(kFrame);
+    closest = std::min(closest, horizontalDistance(a->nextPosition(), target));
+  }
+  EXPECT_LT(closest, 0.3f) << nav->polygonCount() << " polygons; ended at " << a->nextPosition().x << ", "
+                           << a->nextPosition().z;
 }
 
 }  // namespace

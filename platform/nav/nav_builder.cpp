@@ -117,9 +117,19 @@ NavBuildResult BuildSoloNavMesh(const NavInputGeometry& geometry, const NavMeshS
     return fail(result, ctx, "compact heightfield");
   solid.reset();
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail(result, ctx, "erode");
-  // Watershed regions keep narrow stairs in one piece and give compact polygons.
-  if (!rcBuildDistanceField(&ctx, *chf)) return fail(result, ctx, "distance field");
-  if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail(result, ctx, "regions");
+  switch (s.partition) {
+    case NavMeshSettings::Partition::Watershed:
+      if (!rcBuildDistanceField(&ctx, *chf)) return fail(result, ctx, "distance field");
+      if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail(result, ctx, "regions");
+      break;
+    case NavMeshSettings::Partition::Monotone:
+      if (!rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+        return fail(result, ctx, "regions");
+      break;
+    case NavMeshSettings::Partition::Layers:
+      if (!rcBuildLayerRegions(&ctx, *chf, 0, cfg.minRegionArea)) return fail(result, ctx, "regions");
+      break;
+  }
 
   // Outlines, polygons, height detail.
   RcPtr<rcContourSet> cset(rcAllocContourSet());

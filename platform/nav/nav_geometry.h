@@ -40,6 +40,11 @@ struct NavMeshSettings {
   float edgeMaxError = 0.13f;    // m: how far a simplified outline may stray from the voxels
   float detailSampleDistance = 0.6f;  // m
   float detailSampleMaxError = 0.05f;  // m
+  // How walkable ground is cut into regions before polygons are made. Layers never leave holes
+  // in a region, so furniture in a room stays cheap to build around; watershed gives the most
+  // even polygons; monotone is the fastest and the most sliver-prone.
+  enum class Partition { Watershed, Monotone, Layers };
+  Partition partition = Partition::Monotone;
 };
 
 }  // namespace hh

@@ -582,8 +582,7 @@ float NavMeshModule::agentRemaining(const NavMeshAgent* a) const {
 // The navigation step
 
 void NavMeshModule::animate(float dt) {
-  dtCrowd* crowd = impl_->crowd;
-  if (!crowd) return;
+  if (!impl_->crowd) return;
 
   // Place agents that joined since the last step; follow objects that other code moved.
   const std::vector<NavMeshAgent*> agents = agents_;
@@ -598,6 +597,9 @@ void NavMeshModule::animate(float dt) {
     }
     if (ensurePlaced(a)) syncParams(a, false);
   }
+  // Placing agents may have grown (replaced) the crowd.
+  dtCrowd* crowd = impl_->crowd;
+  if (!crowd) return;
 
   if (dt > 0.f) {
     // Agents fed a velocity (root motion) start from here.

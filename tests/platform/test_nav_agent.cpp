@@ -293,6 +293,15 @@ TEST_F(NavAgent, AgentsMadeBeforeTheMeshJoinWhenItIsBuilt) {
   ASSERT_TRUE(m->build(house::Geometry()));
   EXPECT_EQ(m->activeAgentCount(), 150);
   EXPECT_TRUE(agents[149]->pathPending() || agents[149]->hasPath());
+  // Agents that join during play grow the crowd as they are placed.
+  for (int i = 0; i < 200; ++i) {
+    GameObject* go = fresh.createGameObject("Late");
+    go->transform().setPosition({1.f + 0.05f * static_cast<float>(i % 100), 3.f, 4.f + 0.5f * static_cast<float>(i / 100)});
+    go->addComponent<NavMeshAgent>();
+  }
+  for (int i = 0; i < 10; ++i) fresh.step(kFrame);
+  EXPECT_EQ(m->activeAgentCount(), 350);
+  EXPECT_TRUE(agents[149]->pathPending() || agents[149]->hasPath());
 }
 
 TEST_F(NavAgent, DebugViewDrawsTheMeshAndPaths) {

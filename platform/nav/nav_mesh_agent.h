@@ -25,8 +25,8 @@ class NavMeshAgent : public Component {
   float speed = 3.5f;          // m/s, top speed along the path
   float acceleration = 8.f;    // m/s^2
   float angularSpeed = 120.f;  // deg/s, turning toward the velocity when updateRotation
-  // m: the agent stops once the distance left along its path is at most this much. At 0 it walks
-  // onto the destination itself (and stops within a couple of centimetres).
+  // m: the agent stops once the distance left along its path is at most this much (at once: its
+  // velocity drops to zero). At 0 it walks onto the destination itself.
   float stoppingDistance = 0.f;
   float radius = 0.3f;      // m, for steering around other agents (the mesh keeps walls away)
   float height = 1.8f;      // m

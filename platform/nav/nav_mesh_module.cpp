@@ -63,6 +63,31 @@ Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
   return Slerp(from, to, std::min(1.f, maxDegrees / angle));
 }
 
+// The crowd's view of an agent's tuning.
+dtCrowdAgentParams crowdParams(NavMeshAgent* a, int priority, int avoidance) {
+  dtCrowdAgentParams p;
+  std::memset(&p, 0, sizeof(p));
+  p.radius = std::max(0.01f, a->radius);
+  p.height = std::max(0.01f, a->height);
+  p.maxAcceleration = std::max(0.f, a->acceleration);
+  p.maxSpeed = a->isStopped ? 0.f : std::max(0.f, a->speed);
+  p.pathOptimizationRange = p.radius * 30.f;
+  // Important agents (priority 0) hold their line; the others steer out of their way.
+  p.separationWeight = 3.f * static_cast<float>(priority) / 99.f;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  if (avoidance > 0) {
+    p.collisionQueryRange = p.radius * 12.f;
+    p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = static_cast<unsigned char>(avoidance - 1);
+  } else {
+    // No neighbours in range: the crowd neither steers nor pushes this agent.
+    p.collisionQueryRange = 0.01f;
+  }
+  p.queryFilterType = 0;
+  p.userData = a;
+  return p;
+}
+
 }  // namespace
 
 struct NavMeshModule::Impl {
@@ -159,8 +184,8 @@ void NavMeshModule::sceneLoaded() {
   NavInputGeometry g;
   geometrySource()(g);
   if (g.empty()) {
+    // Menus and loading screens have nothing to walk on.
     clear();
-    Debug::Log("NavMesh not built: the scene has no static geometry");
     return;
   }
   build(g);
@@ -392,10 +417,8 @@ bool NavMeshModule::placeAgent(NavMeshAgent* a, const Vec3& feet) {
     a->placementFailed_ = true;
     return false;
   }
-  dtCrowdAgentParams params;
-  std::memset(&params, 0, sizeof(params));
-  params.radius = 0.3f;
-  params.height = 1.8f;
+  const dtCrowdAgentParams params =
+      crowdParams(a, std::clamp(a->avoidancePriority, 0, 99), std::clamp(a->obstacleAvoidanceType, 0, 4));
   int idx = impl_->crowd->addAgent(nearest, &params);
   if (idx < 0) {
     rebuildCrowd(impl_->crowdCapacity * 2);
@@ -422,26 +445,7 @@ void NavMeshModule::syncParams(NavMeshAgent* a, bool force) {
       a->appliedRadius_ == a->radius && a->appliedHeight_ == a->height && a->appliedPriority_ == priority &&
       a->appliedAvoidance_ == avoidance && a->appliedStopped_ == a->isStopped)
     return;
-  dtCrowdAgentParams p;
-  std::memset(&p, 0, sizeof(p));
-  p.radius = std::max(0.01f, a->radius);
-  p.height = std::max(0.01f, a->height);
-  p.maxAcceleration = std::max(0.f, a->acceleration);
-  p.maxSpeed = a->isStopped ? 0.f : std::max(0.f, a->speed);
-  p.pathOptimizationRange = p.radius * 30.f;
-  // Important agents (priority 0) hold their line; the others steer out of their way.
-  p.separationWeight = 3.f * static_cast<float>(priority) / 99.f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-  if (avoidance > 0) {
-    p.collisionQueryRange = p.radius * 12.f;
-    p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    p.obstacleAvoidanceType = static_cast<unsigned char>(avoidance - 1);
-  } else {
-    // No neighbours in range: the crowd neither steers nor pushes this agent.
-    p.collisionQueryRange = 0.01f;
-  }
-  p.queryFilterType = 0;
-  p.userData = a;
+  const dtCrowdAgentParams p = crowdParams(a, priority, avoidance);
   impl_->crowd->updateAgentParameters(a->crowdIndex_, &p);
   a->appliedSpeed_ = a->speed;
   a->appliedAcceleration_ = a->acceleration;

@@ -72,7 +72,7 @@ class GameScene : public ::testing::Test {
   void face(float yaw, float pitch = 0.f) {
     player->m_MouseLook.m_CharacterTargetRot = AngleAxis(yaw, vec3::up);
     player->m_MouseLook.m_CameraTargetRot = AngleAxis(pitch, vec3::right);
-    frames(1);
+    frames(2);  // the view turns after the frame's aim checks: they see it the frame after
   }
 
   Vec3 position() const { return player->transform().position(); }

@@ -467,7 +467,7 @@ class HouseBuilder {
   float cell_ = 0.5f;
   float storeyHeight_ = 3.f;
   float slab_ = 0.2f;
-  float doorHeight_ = 2.1f;
+  float doorHeight_ = 2.3f;  // the prefab doors' height
   bool lights_ = true;
   int rows_ = 0, cols_ = 0;
   std::map<std::string, std::string> materials_;

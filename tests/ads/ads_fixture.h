@@ -52,6 +52,7 @@ class AdsTest : public ::testing::Test {
     c.remoteSwitchUrl = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/switch";
     ADSInit::adsOffRemotely = false;
     AdSimConfig::current() = AdSimConfig::Defaults();
+    log.clear();
     Debug::SetObserver([this](std::string_view line) {
       std::lock_guard lock(logMutex);
       log.emplace_back(line);

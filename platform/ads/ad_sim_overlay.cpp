@@ -65,14 +65,9 @@ void centredText(const std::string& text, float y) {
 
 }  // namespace
 
-void AdSimModule::drawOverlays() {
-  AdSimState& s = *state_;
-  ImGuiIO& io = ImGui::GetIO();
-  ImVec2 screen = io.DisplaySize;
-  ImDrawList* dl = ImGui::GetForegroundDrawList();
+namespace {
+void drawBannersOf(const AdSimState& s, ImDrawList* dl, ImVec2 screen) {
   ImVec2 size(kBannerWidth, kBannerHeight);
-
-  // Banners sit on top of the game; the mediation one has its own (usually transparent) backdrop.
   for (auto& [id, b] : s.mediationBanners) {
     if (!b.visible || !b.loaded) continue;
     const MediationColor& c = b.background;
@@ -82,19 +77,33 @@ void AdSimModule::drawOverlays() {
   if (s.bannerVisible)
     drawBanner(dl, bannerCorner(s.bannerPosition, screen, size), rgba(1.f, 0.85f, 0.2f, 1.f),
                rgba(0.1f, 0.1f, 0.1f, 1.f), "Ad network banner");
+}
+}  // namespace
 
-  if (!s.showing) return;
+void AdSimModule::drawOverlays() {
+  AdSimState& s = *state_;
+  ImGuiIO& io = ImGui::GetIO();
+  ImVec2 screen = io.DisplaySize;
+  ImDrawList* dl = ImGui::GetForegroundDrawList();
+
+  // Banners sit on top of the game (a full-screen ad covers them, as on a phone); the mediation
+  // one has its own, usually transparent, backdrop.
+  if (!s.showing) {
+    drawBannersOf(s, dl, screen);
+    return;
+  }
   AdSimShowing ad = *s.showing;
   double left = ad.remaining(s.now());
   bool rewarded = ad.kind == AdSimKind::Rewarded;
 
-  // The full-screen ad covers the game and takes every touch, as on a phone.
+  // The full-screen ad covers the game and its widgets and takes every touch, as on a phone.
+  ImGui::SetNextWindowFocus();
   ImGui::SetNextWindowPos(ImVec2(0.f, 0.f));
   ImGui::SetNextWindowSize(screen);
   ImGui::SetNextWindowBgAlpha(0.96f);
   ImGui::PushStyleColor(ImGuiCol_WindowBg, rewarded ? ImVec4(0.10f, 0.18f, 0.12f, 1.f) : ImVec4(0.10f, 0.12f, 0.22f, 1.f));
   ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                           ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav;
+                           ImGuiWindowFlags_NoNav;
   ImGui::Begin("##ad-fullscreen", nullptr, flags);
   ImGui::SetWindowFontScale(2.f);
   centredText(rewarded ? "Rewarded ad" : "Interstitial ad", screen.y * 0.35f);

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "ads/bootstrap.h"
+#include "platform/dump.h"
 #include "platform/script.h"
 #include "tests/ads/ads_fixture.h"
 
@@ -416,4 +419,11 @@ TEST_F(AdsTest, TheBootstrapManagerOutlivesSceneLoads) {
   EXPECT_EQ(GameObject::find("SceneThing"), nullptr);
   engine->step(kFrame);
   EXPECT_EQ(callTimes("network.initialize", GameConfig::current().adGameId).size(), 1u);
+
+  // The dump shows the class-level values and the manager's own fields.
+  ADSInit::adsOffRemotely = true;
+  auto d = nlohmann::json::parse(DumpState(*engine));
+  EXPECT_EQ(d["statics"]["ADSInit.adsOffRemotely"], true);
+  EXPECT_EQ(d["statics"]["ADSInit.instance"], "AdManager");
+  EXPECT_NE(d.dump().find("\"_bannerPosition\":\"BottomLeft\""), std::string::npos);
 }

@@ -42,7 +42,7 @@ class Reader {
     if (!n.IsMap()) return error(n, key, "expected a map of ad settings");
     for (auto it = n.begin(); it != n.end(); ++it) {
       std::string k = it->first.as<std::string>();
-      const YAML::Node& v = it->second;
+      YAML::Node v = it->second;  // a copy: the iterator hands out temporaries
       std::string path = key + "." + k;
       if (k == "kind" && kindAllowed) {
         std::string s;
@@ -102,7 +102,7 @@ bool AdSimConfig::Parse(const std::string& yamlText, const std::string& sourceNa
   }
   for (auto it = root.begin(); it != root.end(); ++it) {
     std::string k = it->first.as<std::string>();
-    const YAML::Node& v = it->second;
+    YAML::Node v = it->second;  // a copy: the iterator hands out temporaries
     if (k == "initLatency") {
       r.seconds(v, k, c.initLatency);
     } else if (k == "networkInitFails") {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <mutex>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -79,6 +81,21 @@ class AdsTest : public ::testing::Test {
   void run(double seconds) {
     int frames = static_cast<int>(seconds * 60.0 + 0.5);
     for (int i = 0; i < frames; ++i) engine->step(1.0 / 60.0);
+  }
+
+  // Steps until the manager's refused switch page request has been answered (its error line, which
+  // names the address, is in the log); bounded, and the short sleeps only let the web worker run.
+  bool awaitSwitchPageAnswer() {
+    auto answered = [this] {
+      std::lock_guard lock(logMutex);
+      return std::any_of(log.begin(), log.end(),
+                         [](const std::string& l) { return l.find("127.0.0.1") != std::string::npos; });
+    };
+    for (int i = 0; i < 20000 && !answered(); ++i) {
+      engine->step(1.0 / 60.0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return answered();
   }
 
   // Game times of the stand-ins' calls of one kind.

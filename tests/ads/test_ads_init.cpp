@@ -391,6 +391,7 @@ TEST_F(AdsTest, ASecondManagerRemovesItselfAndLeavesTheFirstAlone) {
   EXPECT_TRUE(secondObject->alive()) << "its object stays";
   run(1.5);
   EXPECT_EQ(callCount("network.initialize"), 1u) << "only the registered manager starts up";
+  ASSERT_TRUE(awaitSwitchPageAnswer());  // the first manager's own page answer is in
 
   ADSInit::adsOffRemotely = true;
   std::size_t calls = sim->calls().size();

@@ -94,6 +94,10 @@ std::function<void(bool)>& fullscreenListener() {
   static std::function<void(bool)> f;
   return f;
 }
+bool& fullscreenShowing() {
+  static bool on = false;
+  return on;
+}
 }  // namespace
 
 void AdOverlayEvents::SetFullscreenChanged(std::function<void(bool)> listener) {
@@ -101,7 +105,10 @@ void AdOverlayEvents::SetFullscreenChanged(std::function<void(bool)> listener) {
 }
 
 void AdOverlayEvents::RaiseFullscreenChanged(bool showing) {
+  fullscreenShowing() = showing;
   if (auto& f = fullscreenListener()) f(showing);
 }
+
+bool AdOverlayEvents::FullscreenShowing() { return fullscreenShowing(); }
 
 }  // namespace hh

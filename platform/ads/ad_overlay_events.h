@@ -13,6 +13,8 @@ class AdOverlayEvents {
   // each). One listener; a new one replaces the old, an empty function removes it.
   static void SetFullscreenChanged(std::function<void(bool)> listener);
   static void RaiseFullscreenChanged(bool showing);
+  // True while a full-screen ad covers the game: touches belong to the ad, not to the game.
+  static bool FullscreenShowing();
 };
 
 }  // namespace hh

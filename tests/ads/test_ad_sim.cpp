@@ -100,9 +100,11 @@ TEST_F(AdSim, HeadlessFullScreenAdsEndByTimeOrByScriptAndHandTheSoundBack) {
   // Left alone, the interstitial ends as watched once its duration (3 s of real time) has passed.
   sim->network().Show("Interstitial_Android", rec);
   EXPECT_EQ(fullscreen, std::vector<bool>{true});
+  EXPECT_TRUE(AdOverlayEvents::FullscreenShowing());
   engine->time().timeScale = 0.f;  // a paused game does not hold the ad up
   frames(3 * 60 + 2);
   EXPECT_FALSE(sim->showing());
+  EXPECT_FALSE(AdOverlayEvents::FullscreenShowing());
   EXPECT_EQ(fullscreen, (std::vector<bool>{true, false}));
 
   // A script skips the rewarded ad; with nothing on screen the command is a logged no-op.

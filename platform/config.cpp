@@ -214,8 +214,9 @@ bool GameConfig::Load(const std::string& path, GameConfig& out, std::vector<std:
   GameConfig cfg;
   std::set<std::string> seenSections;
   for (auto it = root.begin(); it != root.end(); ++it) {
-    std::string name = it->first.IsScalar() ? it->first.Scalar() : std::string("?");
-    const YAML::Mark mark = it->first.Mark();
+    const YAML::Node head = it->first;
+    std::string name = head.IsScalar() ? head.Scalar() : std::string("?");
+    const YAML::Mark mark = head.Mark();
     const Section* section = nullptr;
     for (const auto& s : schema())
       if (name == s.name) section = &s;
@@ -227,16 +228,17 @@ bool GameConfig::Load(const std::string& path, GameConfig& out, std::vector<std:
       error(mark, name, "duplicate key");
       continue;
     }
-    const YAML::Node& body = it->second;
+    const YAML::Node body = it->second;
     if (!body.IsMap()) {
       error(mark, name, "must hold keys");
       continue;
     }
     std::set<std::string> seen;
     for (auto f = body.begin(); f != body.end(); ++f) {
-      std::string key = f->first.IsScalar() ? f->first.Scalar() : std::string("?");
+      const YAML::Node keyNode = f->first;
+      std::string key = keyNode.IsScalar() ? keyNode.Scalar() : std::string("?");
       std::string dotted = name + "." + key;
-      const YAML::Mark fm = f->first.Mark();
+      const YAML::Mark fm = keyNode.Mark();
       const Field* field = nullptr;
       for (const auto& candidate : section->fields)
         if (key == candidate.key) field = &candidate;
@@ -248,7 +250,7 @@ bool GameConfig::Load(const std::string& path, GameConfig& out, std::vector<std:
         error(fm, dotted, "duplicate key");
         continue;
       }
-      const YAML::Node& value = f->second;
+      const YAML::Node value = f->second;
       if (value.IsNull()) {
         error(fm, dotted, "has no value");
         continue;

@@ -35,7 +35,7 @@ HH_ENGINE_MODULE(PrefsModule);
 PrefsModule::PrefsModule(Engine&) : store_(std::make_unique<PrefsStore>(Path())) {}
 
 PrefsModule::~PrefsModule() {
-  if (store_) store_->flush();
+  if (store_) store_->flushNow();
 }
 
 void PrefsModule::endFrame() { store_->flush(); }

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -56,9 +57,9 @@ PrefsStore::PrefsStore(std::string path) : path_(std::move(path)) {
   if (path_.empty()) return;
   std::string why = openFile();
   if (why.empty()) return;
-  if (why.front() == '~') {  // transient: leave the file alone
+  if (lastOpenTransient_) {  // busy, not broken: leave the file alone
     Debug::LogWarning(fmt::format("Settings file {} is in use ({}); settings are kept in memory for this run", path_,
-                                  why.substr(1)));
+                                  why));
     return;
   }
   if (!exists(path_)) {
@@ -69,14 +70,13 @@ PrefsStore::PrefsStore(std::string path) : path_(std::move(path)) {
   if (!moveAside(why)) return;
   why = openFile();
   if (!why.empty()) {
-    if (why.front() == '~') why.erase(0, 1);
     Debug::LogWarning(fmt::format("Settings file {} cannot be created ({}); settings are kept in memory for this run",
                                   path_, why));
   }
 }
 
 PrefsStore::~PrefsStore() {
-  flush();
+  flushNow();
   closeFile();
 }
 
@@ -137,24 +137,26 @@ void PrefsStore::forEach(const std::function<void(const std::string&, Type, doub
 void PrefsStore::closeFile() {
   sqlite3_finalize(upsert_);
   upsert_ = nullptr;
-  if (db_) sqlite3_close(db_);
+  if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
 
-// Returns "" on success; otherwise why, prefixed with '~' when the failure is only transient.
+// Returns "" on success; otherwise why (lastOpenTransient_ tells whether the file is merely busy).
 std::string PrefsStore::openFile() {
+  lastOpenTransient_ = false;
   closeFile();
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   auto fail = [&](int code, std::string why) {
-    if (db) sqlite3_close(db);
+    if (db) sqlite3_close_v2(db);
     db_ = nullptr;
-    return (isTransient(code) ? "~" : "") + why;
+    lastOpenTransient_ = isTransient(code);
+    return why;
   };
   if (rc != SQLITE_OK) return fail(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
   sqlite3_extended_result_codes(db, 1);
   // Two instances of the game may share the file; a short wait covers the other one's commit.
-  sqlite3_busy_timeout(db, 100);
+  sqlite3_busy_timeout(db, 20);
   // A write-protected file opens read-only without an error; it could never keep a change.
   if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
 
@@ -296,7 +298,23 @@ bool PrefsStore::moveAside(const std::string& why) {
 
 bool PrefsStore::flush() {
   if (changed_ == 0 || !db_) return false;
-  if (writeChanges()) return true;
+  // After a failed save (file locked by another copy of the game, disk full) the next attempts
+  // are spaced out, so a frame never waits on the lock again and again.
+  if (skipFlushes_ > 0) {
+    --skipFlushes_;
+    return false;
+  }
+  return flushNow();
+}
+
+bool PrefsStore::flushNow() {
+  if (changed_ == 0 || !db_) return false;
+  if (writeChanges()) {
+    backoff_ = 0;
+    return true;
+  }
+  backoff_ = backoff_ == 0 ? 30 : std::min(backoff_ * 2, 600);
+  skipFlushes_ = backoff_;
   if (isDamage(lastRc_)) {
     // Damaged under our feet: keep what we have in memory, start a new file and write all of it.
     if (!moveAside(lastError_)) return false;

@@ -50,8 +50,11 @@ class PrefsStore {
 
   // Writes every changed key in one transaction. Returns true when a transaction was committed;
   // false when nothing had changed, the store is memory-only, or the write failed (the changes
-  // stay marked and the next flush tries again).
+  // stay marked; after a failure the next 30 flushes, then 60, ... up to 600, are skipped so a
+  // locked or full disk does not cost every frame).
   bool flush();
+  // The same without the spacing after failures (the store's destructor uses it).
+  bool flushNow();
   bool hasChanges() const { return changed_ > 0; }
 
   const std::string& path() const { return path_; }
@@ -88,6 +91,9 @@ class PrefsStore {
   std::uint64_t commits_ = 0;
   std::string movedAside_;
   bool failureLogged_ = false;
+  bool lastOpenTransient_ = false;
+  int backoff_ = 0;
+  int skipFlushes_ = 0;
   int lastRc_ = 0;          // of the last failed write
   std::string lastError_;
 };

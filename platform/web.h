@@ -5,9 +5,10 @@
 //   if (req->result().networkError) ...  // no connection, timeout, refused: not an HTTP status
 //
 // Connect timeout 5 s, whole request 10 s, body capped at 64 KiB (a longer body is a network
-// error), TLS peer and host verification on, only http and https (redirects too). Results reach
-// the main thread in the frame's routine phase. Dropping the last reference cancels the request;
-// quitting never waits on the network.
+// error), TLS peer and host verification on, only http and https, at most 3 redirects (also http
+// and https only). An HTTP error status (404, 500) is an answer, not a network error: the status
+// and the body come as received. Results reach the main thread in the frame's routine phase.
+// Dropping the last reference cancels the request; quitting never waits on the network.
 #pragma once
 
 #include <atomic>
@@ -28,9 +29,9 @@ namespace hh {
 struct WebResult {
   bool done = false;
   bool networkError = false;
-  std::string error;  // curl's text for a network error
+  std::string error;  // what failed, for a network error (curl's words, or the body cap)
   long status = 0;    // HTTP status when an answer came
-  std::string body;
+  std::string body;   // empty after a network error
 };
 
 class WebRequest {

@@ -353,6 +353,31 @@ TEST_F(PrefsTest, OddStoredValuesReadZeroAndStayInTheFile) {
   EXPECT_EQ(s.getInt("Good"), 5);
 }
 
+TEST_F(PrefsTest, LockedFileLosesNothingAndSavesOnceFree) {
+  PrefsStore s(path);
+  s.setInt("Language", 1);
+  ASSERT_TRUE(s.flush());
+
+  // Another copy of the game in the middle of its own write.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  s.setInt("Language", 2);
+  EXPECT_FALSE(s.flush());
+  EXPECT_TRUE(logged("cannot save"));
+  EXPECT_TRUE(s.hasChanges());
+  EXPECT_EQ(s.getInt("Language"), 2);
+  EXPECT_FALSE(s.flush());  // spaced out: not even tried
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  EXPECT_TRUE(s.flushNow());
+  EXPECT_FALSE(s.hasChanges());
+  EXPECT_TRUE(s.movedAside().empty());
+  PrefsStore again(path);
+  EXPECT_EQ(again.getInt("Language"), 2);
+}
+
 TEST_F(PrefsTest, MissingFolderKeepsTheStoreInMemory) {
   PrefsStore s(dir + "/no/such/folder/prefs.sqlite");
   EXPECT_FALSE(s.persistent());
@@ -360,6 +385,20 @@ TEST_F(PrefsTest, MissingFolderKeepsTheStoreInMemory) {
   s.setInt("Language", 1);
   EXPECT_EQ(s.getInt("Language"), 1);
   EXPECT_FALSE(s.flush());
+}
+
+TEST_F(PrefsTest, DefaultUserPathIsInTheUsersDataFolder) {
+  const char* old = std::getenv("XDG_DATA_HOME");
+  std::string saved = old ? old : "";
+  setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  std::string p = PrefsModule::DefaultUserPath();
+  if (old) {
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+  EXPECT_EQ(p, dir + "/HushHouse/HushHouse/prefs.sqlite");
+  EXPECT_TRUE(fs::is_directory(dir + "/HushHouse/HushHouse"));
 }
 
 TEST_F(PrefsTest, FirstRunDefaultsAreWrittenOnce) {

@@ -112,8 +112,8 @@ class AdSimModule : public EngineModule {
   std::optional<AdSimShowing> showing() const;
   bool networkBannerVisible() const;
   BannerPosition networkBannerPosition() const;
+  // Asked to show and not hidden since (drawn once it has loaded, as the SDK would).
   bool mediationBannerVisible(const std::string& adUnitId) const;
-  // Any mediation banner visible.
   bool anyMediationBannerVisible() const;
 
   // Ends the full-screen ad as a player would; false when none shows. A rewarded ad closed as

@@ -30,6 +30,8 @@ class NavHouse : public ::testing::Test {
 };
 
 TEST_F(NavHouse, HasPolygonsOnEveryStoreyAndLogsTheBuild) {
+  // The benchmarks' fixed workload: exactly these boxes.
+  EXPECT_EQ(house::Boxes().size(), 77u);
   int perStorey[house::kStoreys] = {0, 0, 0};
   for (const Vec3& c : nav->polygonCenters()) {
     int k = house::StoreyAt(c.y);

@@ -137,30 +137,33 @@ namespace {
 
 TEST(NavMeshBuild, TurnedBoxesAreWalkableOnTopUpToTheSlopeLimit) {
   // Colliders come as turned boxes: whichever way a box is turned, its upward face is what
-  // counts, and only while it is no steeper than the 45 degree limit.
+  // counts, and only while it is no steeper than the 45 degree limit. Blocks are thick, so the
+  // face below lies beyond climbing reach and cannot pass for the top; the tilted ones are thin
+  // slabs, so their edges are too narrow to stand on.
   struct Case {
     const char* what;
     Quat rotation;
+    float halfHeight;
     bool walkable;
   };
   const Case cases[] = {
-      {"level", QuatIdentity(), true},
-      {"turned about up", AngleAxis(37.f, vec3::up), true},
-      {"upside down", AngleAxis(180.f, vec3::right), true},
-      {"on its side, then level again", AngleAxis(90.f, vec3::forward) * AngleAxis(90.f, vec3::forward), true},
-      {"tilted 30 degrees", AngleAxis(30.f, vec3::right), true},
-      {"tilted 60 degrees", AngleAxis(60.f, vec3::right), false},
+      {"level", QuatIdentity(), 0.5f, true},
+      {"turned about up", AngleAxis(37.f, vec3::up), 0.5f, true},
+      {"upside down", AngleAxis(180.f, vec3::right), 0.5f, true},
+      {"on its side, then level again", AngleAxis(90.f, vec3::forward) * AngleAxis(90.f, vec3::forward), 0.5f, true},
+      {"tilted 30 degrees", AngleAxis(30.f, vec3::right), 0.05f, true},
+      {"tilted 60 degrees", AngleAxis(60.f, vec3::right), 0.05f, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Engine engine;
     auto* nav = engine.module<NavMeshModule>();
     NavInputGeometry g;
-    g.addOrientedBox({0.f, 0.f, 0.f}, {3.f, 0.1f, 3.f}, c.rotation);
+    g.addOrientedBox({0.f, 0.f, 0.f}, {3.f, c.halfHeight, 3.f}, c.rotation);
     EXPECT_EQ(nav->build(g), c.walkable);
-    // The top face passes 0.1 to 0.12 m above the centre.
+    // Straight above the centre the top face is at most 0.58 m up.
     NavMeshHit hit;
-    EXPECT_EQ(NavMesh::SamplePosition({0.f, 0.4f, 0.f}, hit, 0.5f, NavAreas::AllAreas), c.walkable);
+    EXPECT_EQ(NavMesh::SamplePosition({0.f, 0.8f, 0.f}, hit, 0.9f, NavAreas::AllAreas), c.walkable);
   }
 }
 

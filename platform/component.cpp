@@ -7,6 +7,12 @@ namespace hh {
 
 Component::~Component() = default;
 
+namespace detail {
+// Set by the default OnAnimatorMove, so the animation module can tell whether anyone handled it.
+thread_local bool g_animatorMoveUnhandled = false;
+}  // namespace detail
+void Component::OnAnimatorMove() { detail::g_animatorMoveUnhandled = true; }
+
 void Component::setEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;

@@ -76,8 +76,9 @@ class Component : public Object {
   virtual void OnTriggerExit(Collider* other) {}
   // The character motor on this object touched a collider during a move.
   virtual void OnControllerColliderHit(const ControllerColliderHit& hit) {}
-  // Root motion of the animation controller on this object, after each animation step.
-  virtual void OnAnimatorMove() {}
+  // Root motion of the animation controller on this object, after each animation step. The
+  // animator moves the object itself only when no component on it overrides this.
+  virtual void OnAnimatorMove();
   // Immediate-mode UI pass, after the scene and the widget UI are drawn.
   virtual void OnGUI() {}
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hh {
@@ -40,12 +41,14 @@ struct GameConfig {
   bool fullscreen = false;
   bool audio = true;
 
-  // Reads and checks a file; on failure returns false with one message per problem, each
-  // "file:line: key: what is wrong".
+  // Reads and checks a file (the keys are documented in content/config.yaml: sections ads, store,
+  // window, audio). On success fills `out` and returns true; on failure leaves `out` alone and
+  // appends one message per problem, each "file:line: key: what is wrong" with the key dotted
+  // ("ads.banner_ad_unit_id"). Messages about the SDK key never hold its value. Logs nothing.
   static bool Load(const std::string& path, GameConfig& out, std::vector<std::string>& errors);
-  static std::string DefaultPath();  // content/config.yaml
+  static std::string DefaultPath();  // config.yaml in the content folder
 
-  // The configuration of this run (defaults until the program loads one).
+  // The configuration of this run (empty links and ids until the program loads one). Main thread.
   static GameConfig& current();
 };
 

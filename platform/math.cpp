@@ -7,7 +7,7 @@ float Wrap360(float a) {
   a = std::fmod(a, 360.f);
   if (a < 0.f) a += 360.f;
   if (a >= 360.f) a -= 360.f;
-  return a;
+  return a == 0.f ? 0.f : a;  // no "-0" in dumps
 }
 }  // namespace
 

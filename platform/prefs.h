@@ -15,21 +15,22 @@
 #include <string_view>
 
 #include "platform/engine.h"
+#include "platform/prefs_store.h"
 
 namespace hh {
 
-class PrefsStore;
-
 class PlayerPrefs {
  public:
+  // The store of the current engine (a process-wide memory-only store when no engine runs).
   // A key never written, or written with the other type, reads 0.
   static int GetInt(std::string_view key);
   static float GetFloat(std::string_view key);
   static void SetInt(std::string_view key, int value);
   static void SetFloat(std::string_view key, float value);
 
-  enum class Type { Int, Float };
-  // Every stored key in key order (the state dump lists the store this way).
+  using Type = PrefsStore::Type;
+  // Every stored key in key order (the state dump lists the store this way); `value` is the int
+  // or the float widened to double.
   static void ForEach(const std::function<void(const std::string& key, Type type, double value)>& fn);
 };
 
@@ -37,6 +38,7 @@ class PlayerPrefs {
 class PrefsModule : public EngineModule {
  public:
   explicit PrefsModule(Engine& e);
+  // Flushes what the last frame left (the store's own destructor does the same).
   ~PrefsModule() override;
   int order() const override { return 1000; }
   void endFrame() override;
@@ -47,7 +49,8 @@ class PrefsModule : public EngineModule {
   // engine starts (from --prefs or the user's data folder).
   static void SetPath(std::string path);
   static const std::string& Path();
-  // prefs.sqlite in the folder SDL_GetPrefPath names for this game (created if needed).
+  // prefs.sqlite in the folder SDL_GetPrefPath names for this game (created if needed); "" with a
+  // log line when the system gives no such folder. Needs no SDL_Init.
   static std::string DefaultUserPath();
 
  private:

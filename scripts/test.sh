@@ -10,11 +10,12 @@ jobs=$(nproc)
 
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
-ctest --preset release -j "$jobs"
+# The screenshot tests need a display: a virtual one, as on a server.
+xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset release -j "$jobs"
 
 cmake --preset asan >/dev/null
-cmake --build --preset asan -j "$jobs" --target hh_tests
-ctest --preset asan -j "$jobs"
+cmake --build --preset asan -j "$jobs" --target hh_tests hushhouse
+xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset asan -j "$jobs"
 
 if [ -x scripts/walkthroughs.sh ]; then
   scripts/walkthroughs.sh build/release/hushhouse

@@ -168,3 +168,27 @@ TEST(NavMeshBuild, TurnedBoxesAreWalkableOnTopUpToTheSlopeLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NavMeshBuild, AnAgentFitsUnderACeilingAsHighAsItIsTall) {
+  struct Case {
+    float ceiling;  // m above the floor
+    bool walkable;
+  };
+  const Case cases[] = {{1.7f, false}, {1.75f, false}, {1.8f, true}, {1.85f, true}, {2.5f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ceiling);
+    Engine engine;
+    auto* nav = engine.module<NavMeshModule>();
+    ASSERT_EQ(nav->settings().agentHeight, 1.8f);
+    NavInputGeometry g;
+    g.addBox({0.f, -0.2f, 0.f}, {6.f, 0.f, 6.f});
+    g.addBox({2.f, c.ceiling, 2.f}, {4.f, c.ceiling + 0.2f, 4.f});  // a low ceiling over the middle
+    ASSERT_TRUE(nav->build(g));
+    NavMeshHit hit;
+    EXPECT_EQ(NavMesh::SamplePosition({3.f, 0.1f, 3.f}, hit, 0.2f, NavAreas::AllAreas), c.walkable);
+  }
+}
+
+}  // namespace

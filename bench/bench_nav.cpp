@@ -44,22 +44,7 @@ void BM_HouseWalk(benchmark::State& state) {
   const int agents = static_cast<int>(state.range(0));
   HouseWorkload w;
   w.setUp(agents, static_cast<int>(state.range(1)));
-  for (int i = 0; i < kWarmupFrames; ++i) w.frame();
-  w.stats.counting = true;
-  double seconds = 0.0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < kMeasuredFrames; ++i) w.frame();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
-  const double frames = static_cast<double>(kMeasuredFrames) * static_cast<double>(state.iterations());
-  state.counters["frame_ms"] = 1000.0 * seconds / frames;
-  state.counters["arrivals"] = static_cast<double>(w.stats.arrivals);
-  state.counters["storey_changes"] = static_cast<double>(w.stats.storeyChanges);
-  state.counters["mean_speed"] = w.stats.distance / (frames * kFrame * agents);
-  state.counters["polygons"] = w.nav->polygonCount();
-  state.counters["build_ms"] = w.nav->lastBuildMilliseconds();
-  state.counters["peak_rss_MiB"] = peakRssMiB();
+  RunHouseWalk(state, w, agents);
 }
 // Arguments: agents, obstacle avoidance (4 high quality, 0 none: agents pass through each other).
 BENCHMARK(BM_HouseWalk)

@@ -126,6 +126,28 @@ struct HouseWorkload {
   }
 };
 
+// Runs the workload as the benchmarks report it: warm-up frames, then the measured ones, then
+// the counters that prove the agents walk.
+template <class State>
+void RunHouseWalk(State& state, HouseWorkload& w, int agents) {
+  for (int i = 0; i < kWarmupFrames; ++i) w.frame();
+  w.stats.counting = true;
+  double seconds = 0.0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kMeasuredFrames; ++i) w.frame();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  const double frames = static_cast<double>(kMeasuredFrames) * static_cast<double>(state.iterations());
+  state.counters["frame_ms"] = 1000.0 * seconds / frames;
+  state.counters["arrivals"] = static_cast<double>(w.stats.arrivals);
+  state.counters["storey_changes"] = static_cast<double>(w.stats.storeyChanges);
+  state.counters["mean_speed"] = w.stats.distance / (frames * kFrame * agents);
+  state.counters["polygons"] = w.nav->polygonCount();
+  state.counters["build_ms"] = w.nav->lastBuildMilliseconds();
+  state.counters["peak_rss_MiB"] = peakRssMiB();
+}
+
 // The player of the reference workload: walks a circle of radius 1.2 m at 4.2 m/s with the motor.
 class CircleWalker : public Component {
  public:

@@ -223,4 +223,48 @@ TEST_F(PlayerMovement, CaughtPlayerNoLongerWalksButStillFalls) {
   EXPECT_FLOAT_EQ(player->currentSpeed, 0.f);
 }
 
+TEST_F(PlayerMovement, BodiesArePushedOnlyWhenTheLastMoveTouchedMoreThanTheGround) {
+  // Coming down onto a box while walking: the move before the touch was in the air, so the box
+  // takes 0.1 x the player's velocity. Walking into one along the floor, the move before touched
+  // only the ground and the blocked move after it has no speed left: it barely moves.
+  struct Case {
+    const char* what;
+    float startHeight, boxAt;
+    bool pushed;
+  } cases[] = {{"from the air", 1.6f, 0.8f, true}, {"along the floor", 0.95f, 1.5f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(
+        "  - name: Box\n"
+        "    position: [0, 0.25, " + std::to_string(c.boxAt) + "]\n"
+        "    scale: [0.5, 0.5, 0.5]\n"
+        "    components: [{type: BoxCollider}, {type: Rigidbody, mass: 0.3}]\n",
+        "5", {0.f, c.startHeight, 0.f});
+    GameObject* box = GameObject::find("Box");
+    CrossPlatformInput::SetAxis("Vertical", 1.f);
+    seconds(c.pushed ? 0.6f : 1.f);
+    float moved = box->transform().position().z - c.boxAt;
+    if (c.pushed) {
+      EXPECT_GT(moved, 0.03f);
+    } else {
+      EXPECT_LT(moved, 0.02f);
+    }
+  }
+}
+
+TEST_F(PlayerMovement, AimsThroughTheScreenCentre) {
+  struct Case {
+    int w, h;
+    Vec3 centre;
+  } cases[] = {{1081, 2340, {540.f, 1170.f, 0.f}}, {1280, 720, {640.f, 360.f, 0.f}}};
+  for (const Case& c : cases) {
+    load();
+    Screen::setSize(c.w, c.h);
+    frames(1);
+    EXPECT_EQ(player->screenCentre, c.centre);
+    Vec3 along = player->aimRay.direction;
+    EXPECT_NEAR(glm::dot(along, player->m_PlayerCamera->transform().forward()), 1.f, 1e-4f);
+  }
+}
+
 }  // namespace

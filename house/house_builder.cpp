@@ -168,7 +168,7 @@ class HouseBuilder {
   // Objects ------------------------------------------------------------------------------------
   FieldNode node(const YAML::Node& n) const { return FieldNode(n, std::make_shared<const std::string>(file_)); }
 
-  void addComponent(GameObject* go, const YAML::Node& spec) { stage_.addComponent(go, node(spec)); }
+  void addComponent(GameObject* go, const YAML::Node& desc) { stage_.addComponent(go, node(desc)); }
 
   GameObject* solid(const std::string& name, const Box& b, const std::string& mat, GameObject* parent,
                     int layer = layers::Default) {
@@ -341,10 +341,10 @@ class HouseBuilder {
                       : Box{Vec3(lo.x, baseHeight, std::min(from, to)), Vec3(hi.x, baseHeight + 2.f, std::max(from, to))};
           GameObject* t = trigger("FloorVolume" + std::to_string(floorNumber), b, flight);
           if (ComponentRegistry::find("CurrrentFloor")) {
-            YAML::Node spec;
-            spec["type"] = "CurrrentFloor";
-            spec["floorNumber"] = floorNumber;
-            addComponent(t, spec);
+            YAML::Node floor;
+            floor["type"] = "CurrrentFloor";
+            floor["floorNumber"] = floorNumber;
+            addComponent(t, floor);
           }
         };
         float end = start + sign * length;

@@ -257,6 +257,29 @@ class HouseBuilder {
         solid("Wall", {Vec3(cellX(rc.c0), y, cellZ(rc.r1 + 1)), Vec3(cellX(rc.c1 + 1), wallTop(k), cellZ(rc.r0))},
               material(k, outer ? "outer" : "wall"), storeyRoot);
     }
+    // Outer walls are brick outside and papered inside: a thin lining on every face that looks
+    // into the house.
+    auto inside = [&](int c, int r) {
+      char ch = st.at(c, r);
+      return ch != ' ' && !IsWallChar(ch);
+    };
+    const float lining = 0.01f;
+    struct Face {
+      int dc, dr;
+    };
+    for (Face f : {Face{1, 0}, Face{-1, 0}, Face{0, 1}, Face{0, -1}}) {
+      auto faces = CoverWithRects(mask([&](int c, int r) {
+        return IsWallChar(st.at(c, r)) && isOuter(c, r) && inside(c + f.dc, r + f.dr);
+      }));
+      for (const Rect& rc : faces) {
+        Box b{Vec3(cellX(rc.c0), y, cellZ(rc.r1 + 1)), Vec3(cellX(rc.c1 + 1), wallTop(k), cellZ(rc.r0))};
+        if (f.dc > 0) b.min.x = b.max.x, b.max.x += lining;
+        if (f.dc < 0) b.max.x = b.min.x, b.min.x -= lining;
+        if (f.dr > 0) b.max.z = b.min.z, b.min.z -= lining;  // rows grow southward (toward -z)
+        if (f.dr < 0) b.min.z = b.max.z, b.max.z += lining;
+        visual("Lining", b, material(k, "wall"), storeyRoot);
+      }
+    }
 
     // Openings: runs of the same opening letter along a wall line make one door or window.
     buildOpenings(k, st, storeyRoot);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/anim/animator.h"
+#include "platform/physics/character_joint.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/reflect.h"
@@ -50,10 +51,22 @@ int LimbBodies::Build(Animator& animator, float totalMass) {
     auto* body = go->addComponent<Rigidbody>();
     body->isKinematic = true;
     body->detectCollisions = false;
+    body->maxAngularVelocity = 7.f;
     body->mass = volume > 0.f ? totalMass * (l.size.x * l.size.y * l.size.z) / volume : 1.f;
     auto* box = go->addComponent<BoxCollider>();
     box->center = l.center;
     box->size = l.size;
+  }
+  // Each limb hangs from the nearest limb above it, at its own joint.
+  for (const Limb& l : limbs) {
+    Rigidbody* parent = nullptr;
+    for (Transform* p = l.bone->parent(); p && !parent; p = p->parent()) parent = p->gameObject()->getComponent<Rigidbody>();
+    if (!parent) continue;
+    auto* joint = l.bone->gameObject()->addComponent<CharacterJoint>();
+    joint->connectedBody = parent;
+    bool knee = l.bone->gameObject()->name().find("Lower") != std::string::npos;
+    joint->swingLimit = knee ? 70.f : 50.f;
+    joint->twistLimit = knee ? 10.f : 30.f;
   }
   return static_cast<int>(limbs.size());
 }

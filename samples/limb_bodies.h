@@ -1,9 +1,10 @@
 // Gives a humanoid box rig the limb bodies a ragdoll needs: a Rigidbody and a BoxCollider on each
-// limb bone, fitted to that bone's box. The bodies start kinematic and without collisions, so the
-// animation keeps driving the bones until something (RagdollToggle) lets them go.
+// limb bone, fitted to that bone's box, and a CharacterJoint tying each limb to the one above it.
+// The bodies start kinematic and without collisions, so the animation keeps driving the bones
+// until something (RagdollToggle) lets them go.
 //
-// The joints are not physical: loose limbs fly apart. When every body is kinematic again the
-// bones are put back at their joints (their rest offsets), so the animated character is whole.
+// Joints stretch a little under a hard push. When every body is kinematic again the bones are put
+// back at their joints (their rest offsets), so the animated character is whole.
 // Main thread only.
 #pragma once
 

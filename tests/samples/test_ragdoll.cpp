@@ -96,9 +96,11 @@ TEST_F(Ragdoll, RTwiceThrowsTheLimbsUpAndThenRestoresTheAnimatedCharacter) {
     for (Rigidbody* b : bodies) up += b->velocity().y;
     EXPECT_GT(up / float(bodies.size()), 1.f);
     EXPECT_GT(hips->position().y, hipsHeight + 0.05f);
-    run(60);
-    // Loose limbs stay above the floor.
-    for (Rigidbody* b : bodies) EXPECT_GT(b->position().y, -0.3f) << b->gameObject()->name();
+    // The floor stops the fall and the joints hold the body together: the lightest limbs may
+    // stretch theirs in the first steps of a hard push, but they come back.
+    run(120);
+    for (Rigidbody* b : bodies) EXPECT_LT(glm::distance(b->position(), hips->position()), 0.8f) << b->gameObject()->name();
+    for (Rigidbody* b : bodies) EXPECT_GT(b->position().y, -0.1f) << b->gameObject()->name();
 
     pressR();
     expectAnimated();

@@ -39,6 +39,14 @@ void PhysicsModule::World::dropConstraint(JointEntry& j) {
   j.a = j.b = nullptr;
 }
 
+void PhysicsModule::World::forgetBody(const BodyEntry& b) {
+  dropConstraintsOf(b.body.get());
+  for (auto& j : joints) {
+    if (j->own == &b) j->own = nullptr;
+    if (j->other == &b) j->other = nullptr;
+  }
+}
+
 void PhysicsModule::World::dropConstraintsOf(const btRigidBody* body) {
   if (!body) return;
   for (auto& j : joints)
@@ -49,8 +57,12 @@ void PhysicsModule::World::syncJoints() {
   for (auto& jp : joints) {
     JointEntry& j = *jp;
     CharacterJoint& cj = *j.joint;
-    BodyEntry* own = find(cj.getComponent<Rigidbody>());
-    BodyEntry* other = cj.connectedBody ? find(cj.connectedBody.get()) : nullptr;
+    // Looking bodies up is a walk over every body; a ragdoll crowd has thousands of joints.
+    Rigidbody* connected = cj.connectedBody.get();
+    if (!j.own || j.own->rb->gameObject() != cj.gameObject()) j.own = find(cj.getComponent<Rigidbody>());
+    if (!j.other || j.other->rb != connected) j.other = connected ? find(connected) : nullptr;
+    BodyEntry* own = j.own;
+    BodyEntry* other = j.other;
     bool usable = own && other && own != other && own->body && other->body && own->inWorld && other->inWorld &&
                   !(own->isKinematic && other->isKinematic);
     if (j.constraint && (!usable || j.a != own->body.get() || j.b != other->body.get())) dropConstraint(j);

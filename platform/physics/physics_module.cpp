@@ -353,6 +353,8 @@ void PhysicsModule::World::sync(bool full) {
     // A collider that moved may have been given a new parent, and with it a body.
     if (full && !topologyDirty && e->collider->transform().changeStamp() != e->stamp) {
       Rigidbody* rb = e->collider->attachedRigidbody();
+      // Most moved colliders still sit on their body: skip the walk over every body for them.
+      if (e->body && e->body->rb == rb) continue;
       BodyEntry* want = rb ? find(rb) : nullptr;
       if (want != e->body) topologyDirty = true;
     }
@@ -663,6 +665,7 @@ void PhysicsModule::removeBody(Rigidbody* b) {
   auto it = std::find_if(list.begin(), list.end(), [b](auto& e) { return e->rb == b; });
   if (it == list.end()) return;
   BodyEntry& be = **it;
+  world_->forgetBody(be);
   world_->removeBodyFromWorld(be);
   be.body.reset();
   be.compound.reset();

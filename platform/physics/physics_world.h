@@ -74,6 +74,10 @@ struct JointEntry {
   std::unique_ptr<btTypedConstraint> constraint;
   const btRigidBody* a = nullptr;  // the bodies it was made between
   const btRigidBody* b = nullptr;
+  // The entries of the joint's two bodies as last looked up (entries live until their body
+  // leaves, which clears these).
+  BodyEntry* own = nullptr;
+  BodyEntry* other = nullptr;
 };
 
 struct CastFilter {
@@ -135,6 +139,8 @@ struct PhysicsModule::World {
   // Constraints go before either of their bodies leaves the world.
   void dropConstraint(phys::JointEntry& j);
   void dropConstraintsOf(const btRigidBody* body);
+  // A body's entry is about to go: no joint may keep pointing at it.
+  void forgetBody(const phys::BodyEntry& b);
   void syncJoints();
   // Keeps bodies with a maxAngularVelocity under it: their torque before a step, their spin after.
   void limitSpin(float dt, bool beforeStep);

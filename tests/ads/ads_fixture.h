@@ -22,20 +22,10 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 
+#include "tests/support/net.h"
+
 namespace hh::test {
 
-// A port on 127.0.0.1 where nothing listens.
-inline int ClosedPort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  close(s);
-  return ntohs(a.sin_port);
-}
 
 inline const std::string kSdkKey =
     "Zq3-aB_9xY2wVu8tSr7qPo6nMl5kJi4hGf3eDc2bA1zZyXxWwVvUuTtSsRrQqPpOoNnMmLlKkJjIiHhGgFf_07";

@@ -14,7 +14,6 @@
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "samples/animation_script.h"
-#include "samples/nav_mesh_from_colliders.h"
 
 using namespace hh;
 
@@ -36,9 +35,8 @@ void BuildCourtyard(Engine& e, int agents) {
     block->transform().setPosition({std::cos(a) * side * 0.25f, 0.4f, std::sin(a) * side * 0.25f});
     block->addComponent<BoxCollider>()->size = {3.f, 0.8f, 3.f};
   }
-  NavInputGeometry g;
-  yard->addComponent<NavMeshFromColliders>()->collect(g);
-  e.module<NavMeshModule>()->build(g);
+  // As after a scene load: the mesh comes from the static colliders.
+  e.module<NavMeshModule>()->sceneLoaded();
 
   for (int i = 0; i < 12; ++i) {
     GameObject* prop = e.createGameObject("Prop");

@@ -52,6 +52,9 @@ void Agent::Start() {
           weapon->transform().setParent(hand, true);
           weapon->transform().setLocalPosition(Vec3(0.f));
           weapon->transform().setLocalRotation(hand->localRotation() * AngleAxis(-90.f, vec3::up));
+        } else {
+          // A character without a hand bone still carries it rather than leaving it behind.
+          weapon->transform().setParent(&transform(), true);
         }
       }
     }

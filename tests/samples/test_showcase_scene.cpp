@@ -2,6 +2,7 @@
 // pressed as a player would.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,11 @@ TEST_F(Showcase, ADozenWanderersWalkTheCourtyardSomeArmed) {
     ++armed;
     Transform* hand = agent->animController->GetBoneTransform(HumanBodyBones::RightHand);
     ASSERT_NE(hand, nullptr);
-    EXPECT_NE(hand->find("Weapon"), nullptr) << "the weapon rides in the right hand";
+    Transform* weapon = hand->find("Weapon");
+    ASSERT_NE(weapon, nullptr) << "the weapon rides in the right hand";
+    EXPECT_EQ(weapon->localPosition(), Vec3(0.f));
+    // Attached before the first pose, while the hand was at rest: a quarter turn to the left.
+    EXPECT_GT(std::abs(glm::dot(weapon->localRotation(), AngleAxis(-90.f, vec3::up))), 0.9999f);
   }
   EXPECT_GE(moved, 9);
   EXPECT_GT(armed, 0);

@@ -23,16 +23,6 @@ namespace {
 class Showcase : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The program's own rule, set here again: other tests replace the program-wide source.
-    NavMeshModule::SetGeometrySource([](NavInputGeometry& g) {
-      std::vector<Vec3> v;
-      std::vector<int> i;
-      PhysicsModule::current()->collectStaticTriangles(v, i, LayerMask::none());
-      NavInputGeometry part;
-      part.vertices = std::move(v);
-      part.indices = std::move(i);
-      g.append(part);
-    });
     std::string err;
     ASSERT_TRUE(SceneManager::LoadBuildList(ContentPath("scenes.yaml"), err)) << err;
     ASSERT_TRUE(SceneManager::LoadSceneNow("Showcase", err)) << err;

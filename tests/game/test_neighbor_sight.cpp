@@ -211,7 +211,8 @@ TEST(NeighborChase, AFrameWithoutARayHitChangesNothing) {
   ASSERT_TRUE(s.brain->isChasing);
   s.step(30);
   const Vec3 chasedTo = s.agent->destination();
-  // The player leaves for a spot out of sight range where no ray reaches anything.
+  // The player leaves for a ledge out of sight range: no ray reaches anything on its way there.
+  s.addWall({-2.f, 0.f, 58.f}, {2.f, 0.6f, 62.f}, "Ledge");
   s.player->transform().setPosition(Vec3(0.f, 0.6f, 60.f));
   s.seconds(20.0);
   // The window closed, but without a hit nothing in the chase step ran again.
@@ -256,6 +257,7 @@ TEST(NeighborChase, ReturnsToThePatrolPointAfterTheChase) {
 
 TEST(NeighborChase, PauseStopsTheWindowButNotTheSightTest) {
   OutOfReach s;
+  s.addWall({-2.f, 0.f, 58.f}, {2.f, 0.6f, 62.f}, "Ledge");
   s.step(5);
   s.player->transform().setPosition(Vec3(0.f, 0.6f, 60.f));  // out of range: unseen
   s.step(5);

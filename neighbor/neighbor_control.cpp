@@ -1,6 +1,7 @@
 #include "neighbor/neighbor_control.h"
 
 #include "flow/minimap_camera_script.h"
+#include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -14,6 +15,15 @@ namespace hh {
 namespace {
 void SetShown(const Ref<GameObject>& go, bool shown) {
   if (go) go->setActive(shown);
+}
+
+// The player's object sits at the centre of his capsule; the rays aim at the soles of his motor
+// (his position itself when he has none). Aimed at the centre from a metre up, they would pass
+// over his head at every distance.
+Vec3 PlayerFeet(const GameObject& player) {
+  const Vec3 at = player.transform().position();
+  if (auto* cc = player.getComponent<CharacterController>()) return at + cc->center - vec3::up * (cc->height * 0.5f);
+  return at;
 }
 }  // namespace
 
@@ -79,10 +89,11 @@ Routine NeighborControl::WaypointWaitRoutine() {
 void NeighborControl::WatchAndChase() {
   if (!playerPlacement) return;
   const Vec3 feet = transform().position();
-  const Vec3 toPlayer = playerPlacement->transform().position() - feet;
+  const Vec3 toPlayer = PlayerFeet(*playerPlacement) - feet;
   const float viewAngle = Angle(toPlayer, transform().forward());
 
-  // Both rays leave from a metre above his feet but keep the feet-to-player direction.
+  // Both rays leave from a metre above his feet but keep the feet-to-feet direction, so they
+  // cross the player at a metre up whatever the distance.
   const Vec3 origin = feet + vec3::up;
   const Vec3 dir = Normalized(toPlayer);
   lastSight = SightTrace{};

@@ -6,7 +6,9 @@
 
 #include "neighbor/neighbor_control.h"
 #include "platform/debug_draw.h"
+#include "platform/engine.h"
 #include "platform/input/input.h"
+#include "platform/nav/nav_mesh_module.h"
 #include "platform/reflect.h"
 #include "platform/render/camera.h"
 #include "platform/time.h"
@@ -36,6 +38,8 @@ void NeighborDebugView::Update() {
   if (Input::GetKeyDown("f4")) {
     shown = !shown;
     toggledAt = Time::frameCount();
+    // His path's corners come from the navigation view, which goes on and off with this one.
+    if (auto* nav = Engine::current().module<NavMeshModule>()) nav->setDebugView(shown);
   }
 }
 

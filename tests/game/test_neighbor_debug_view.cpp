@@ -45,6 +45,7 @@ TEST(NeighborDebugView, F4ShowsTheSightRaysWhereTheyEnd) {
     Input::SimulateKeyDown("f4");
     s.step();
     ASSERT_TRUE(NeighborDebugView::shown);
+    EXPECT_TRUE(s.engine.module<NavMeshModule>()->debugView()) << "his path comes with it";
     const auto lines = OverlayLines(view);
     EXPECT_GT(lines.size(), 18u) << "the cone's fan and edges";
     const Vec3 origin(0.f, 1.f, 0.f), end(0.f, 1.f, c.endZ);
@@ -60,6 +61,7 @@ TEST(NeighborDebugView, F4ShowsTheSightRaysWhereTheyEnd) {
     Input::SimulateKeyDown("f4");
     s.step();
     EXPECT_FALSE(NeighborDebugView::shown);
+    EXPECT_FALSE(s.engine.module<NavMeshModule>()->debugView());
     EXPECT_TRUE(OverlayLines(view).empty());
   }
 }

@@ -23,6 +23,13 @@
 
 namespace hh::gametest {
 
+// A locked door 1.5 m ahead of the player's start, its padlock on the player's side.
+inline constexpr const char* kLockedDoor =
+    "  - prefab: prefabs/locked_door\n"
+    "    name: LockedDoorWay\n"
+    "    position: [0, 0, 1.5]\n"
+    "    rotation: [0, 180, 0]\n";
+
 class GameScene : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -73,6 +80,20 @@ class GameScene : public ::testing::Test {
     player->m_MouseLook.m_CharacterTargetRot = AngleAxis(yaw, vec3::up);
     player->m_MouseLook.m_CameraTargetRot = AngleAxis(pitch, vec3::right);
     frames(2);  // the view turns after the frame's aim checks: they see it the frame after
+  }
+
+  // Turns the view onto an object's position.
+  void aimAt(const GameObject* target) {
+    Vec3 to = target->transform().position() - player->m_PlayerCamera->transform().position();
+    float yaw = std::atan2(to.x, to.z) * kRad2Deg;
+    float pitch = std::atan2(-to.y, std::sqrt(to.x * to.x + to.z * to.z)) * kRad2Deg;
+    face(yaw, pitch);
+  }
+  // Puts the player (capsule centre) at a point standing on the floor there, and lets the
+  // triggers notice.
+  void standAt(Vec3 p) {
+    player->transform().setPosition(Vec3(p.x, 0.95f, p.z));
+    frames(3);
   }
 
   Vec3 position() const { return player->transform().position(); }

@@ -7,6 +7,7 @@
 
 using namespace hh;
 using hh::gametest::GameScene;
+using hh::gametest::kLockedDoor;
 
 namespace {
 
@@ -141,25 +142,12 @@ TEST_F(PlayerInteraction, ThrowImpulseFollowsThePowerAtRelease) {
   }
 }
 
-// A locked door 1.5 m ahead, its padlock on the player's side.
-const char* kLockedDoor =
-    "  - prefab: prefabs/locked_door\n"
-    "    name: LockedDoorWay\n"
-    "    position: [0, 0, 1.5]\n"
-    "    rotation: [0, 180, 0]\n";
-
 class DoorsAndLocks : public GameScene {
  protected:
   DoorContrScript* door() { return GameObject::find("LockedDoorWay")->transform().find("Door")->gameObject()->getComponent<DoorContrScript>(); }
   GameObject* padlock() { return GameObject::find("Padlock"); }
   void aimAtDoor() { face(0.f); }
-  void aimAtLock() {
-    Vec3 eye = player->m_PlayerCamera->transform().position();
-    Vec3 to = padlock()->transform().position() - eye;
-    float yaw = std::atan2(to.x, to.z) * kRad2Deg;
-    float pitch = std::atan2(-to.y, std::sqrt(to.x * to.x + to.z * to.z)) * kRad2Deg;
-    face(yaw, pitch);
-  }
+  void aimAtLock() { aimAt(padlock()); }
 };
 
 TEST_F(DoorsAndLocks, LockedDoorIsOfferedOnlyOnceItsLockOpens) {

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "flow/minimap_camera_script.h"
 #include "house/break_glass_logic.h"
 #include "house/currrent_floor.h"
 #include "house/door_contr_script.h"
@@ -22,6 +23,7 @@ class ShippedLevel : public hh::gametest::GameScene, public ::testing::WithParam
  protected:
   void SetUp() override {
     GameScene::SetUp();
+    MinimapCameraScript::playerFloor = 1;  // as at program start; it outlives scenes
     NavMeshModule::SetGeometrySource(CollectLevelNavGeometry);
     std::string error;
     ASSERT_TRUE(SceneManager::LoadBuildList(ContentPath("scenes.yaml"), error)) << error;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "flow/minimap_camera_script.h"
 #include "house/door_contr_script.h"
 #include "house/level_nav_geometry.h"
 #include "neighbor/neighbor_control.h"
@@ -23,6 +24,8 @@ constexpr double kFrame = 1.0 / 60.0;
 class NeighborPrefab : public ::testing::Test {
  protected:
   void load(const std::string& objects) {
+    // Both on the first floor, as at program start (the value outlives scenes).
+    MinimapCameraScript::playerFloor = 1;
     NavMeshModule::SetGeometrySource(CollectLevelNavGeometry);
     std::string err;
     ASSERT_TRUE(SceneManager::LoadSceneTextNow("objects:\n" + objects, err, "NeighborScene")) << err;

@@ -78,9 +78,16 @@ TEST_F(NeighborPrefab, IsATallHumanoidWithHisPartsFoundAndHisExtrasPutAway) {
   EXPECT_GT(head->position().y, 1.7f) << "taller than the player";
 }
 
-TEST_F(NeighborPrefab, ALockedDoorOpensForHimAndClosesBehindHim) {
-  // A wall across the room with a locked door in it; his patrol point is on the far side.
-  load(std::string(kFloor) + R"(
+TEST_F(NeighborPrefab, ADoorOpensForHimAndClosesBehindHimLockedOrNot) {
+  struct Case {
+    const char* what;
+    const char* prefab;
+    bool openedByPlayer;  // the player left it open before he came
+  } cases[] = {{"locked door", "prefabs/locked_door", false}, {"door the player left open", "prefabs/door", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A wall across the room with the door in it; his patrol point is on the far side.
+    load(std::string(kFloor) + R"(
   - prefab: prefabs/player
     position: [12, 0.95, -12]
   - name: WallLeft
@@ -89,7 +96,7 @@ TEST_F(NeighborPrefab, ALockedDoorOpensForHimAndClosesBehindHim) {
   - name: WallRight
     position: [5.5, 1.5, 0]
     components: [{type: BoxCollider, size: [10, 3, 0.2]}]
-  - prefab: prefabs/locked_door
+  - prefab: )" + c.prefab + R"(
     name: DoorWay
   - name: FarSide
     position: [0, 0, 5]
@@ -100,19 +107,22 @@ TEST_F(NeighborPrefab, ALockedDoorOpensForHimAndClosesBehindHim) {
       "NeighborControl.waypoints": [FarSide]
       "NeighborControl.sightDistance": 4
 )");
-  auto* door = GameObject::find("DoorWay")->getComponentInChildren<DoorContrScript>();
-  ASSERT_NE(door, nullptr);
-  ASSERT_FALSE(door->isUnlocked);
-  bool openedOnTheWay = false;
-  for (int i = 0; i < 12 * 60 && !brain->isWaiting; ++i) {
-    step();
-    const float z = neighbor->transform().position().z;
-    if (std::abs(z) < 0.2f) openedOnTheWay = openedOnTheWay || door->isOpen;
+    auto* door = GameObject::find("DoorWay")->getComponentInChildren<DoorContrScript>();
+    ASSERT_NE(door, nullptr);
+    const bool locked = !door->isUnlocked;
+    EXPECT_EQ(locked, !c.openedByPlayer);
+    if (c.openedByPlayer) door->OpenDoor();
+    bool openedOnTheWay = false;
+    for (int i = 0; i < 12 * 60 && !brain->isWaiting; ++i) {
+      step();
+      const float z = neighbor->transform().position().z;
+      if (std::abs(z) < 0.2f) openedOnTheWay = openedOnTheWay || door->isOpen;
+    }
+    ASSERT_TRUE(brain->isWaiting) << "he reached the far side at " << neighbor->transform().position().z;
+    EXPECT_TRUE(openedOnTheWay);
+    EXPECT_FALSE(door->isOpen) << "closed behind him";
+    EXPECT_EQ(!door->isUnlocked, locked) << "a locked door stays locked for the player";
   }
-  ASSERT_TRUE(brain->isWaiting) << "he reached the far side at " << neighbor->transform().position().z;
-  EXPECT_TRUE(openedOnTheWay);
-  EXPECT_FALSE(door->isOpen) << "closed behind him";
-  EXPECT_FALSE(door->isUnlocked) << "still locked for the player";
 }
 
 TEST_F(NeighborPrefab, TheCatchReachesOutAndTurnsThePlayersViewToHim) {

@@ -6,6 +6,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include "ads/bootstrap.h"
+#include "platform/ads/ad_overlay_events.h"
+#include "platform/ads/ad_sim.h"
+#include "platform/audio/audio_listener.h"
 #include "platform/config.h"
 #include "platform/dump.h"
 #include "platform/engine.h"
@@ -41,7 +45,7 @@ int Fail(const std::string& message, int code = 2) {
 int main(int argc, char** argv) {
   CLI::App app{"Hush House: sneak through the house, reach the level's goal, keep out of the neighbor's sight."};
   bool headless = false, gles = false;
-  std::string scene, sceneFile, script, dump, prefs, config, logFile, screenshot, screen;
+  std::string scene, sceneFile, script, dump, prefs, config, logFile, screenshot, screen, adSim;
   std::uint64_t seed = 0;
   std::optional<double> dt;
   std::optional<long> frames;
@@ -63,6 +67,7 @@ int main(int argc, char** argv) {
   app.add_option("--log", logFile, "Write the debug log to this file instead of stderr");
   app.add_option("--screenshot", screenshot, "Write a PNG of the last frame here");
   app.add_option("--screen", screen, "Screen size WxH in pixels (default 1280x720)");
+  app.add_option("--ad-sim", adSim, "How the desktop ad stand-ins behave (latency, fill, failures per ad): a YAML file");
   CLI11_PARSE(app, argc, argv);
 
   if (!logFile.empty() && !hh::Debug::SetLogFile(logFile)) return Fail("cannot open the log file '" + logFile + "'");
@@ -77,6 +82,13 @@ int main(int argc, char** argv) {
     return Fail(configErrors.empty() ? "the configuration cannot be read" : configErrors.front());
   }
   hh::PrefsModule::SetPath(prefs.empty() ? hh::PrefsModule::DefaultUserPath() : prefs);
+  if (!adSim.empty()) {
+    std::vector<std::string> adErrors;
+    if (!hh::AdSimConfig::Load(adSim, hh::AdSimConfig::current(), adErrors))
+      return Fail(adErrors.empty() ? "the ad stand-in file cannot be read" : adErrors.front());
+  }
+  // A full-screen ad silences the game, as it does on a phone.
+  hh::AdOverlayEvents::SetFullscreenChanged([](bool showing) { hh::AudioListener::setPause(showing); });
 
   hh::EngineOptions opt;
   opt.screenWidth = cfg.windowWidth;
@@ -96,6 +108,8 @@ int main(int argc, char** argv) {
   if (!script.empty() && !hh::LoadScriptFile(script, lines, err)) return Fail(err);
 
   hh::Engine engine(opt);
+  // The ad manager exists before the first scene, whichever scene the run starts with.
+  hh::CreateAdManager(engine);
   if (!script.empty()) engine.addModule(std::make_unique<hh::ScriptModule>(std::move(lines)));
 
   bool loaded = false;

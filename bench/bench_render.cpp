@@ -16,6 +16,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_module.h"
+#include "platform/scene.h"
 
 using namespace hh;
 
@@ -229,5 +230,27 @@ void BM_RenderEmptyFrame(benchmark::State& state) {
   for (auto _ : state) e->step(1.0 / 60.0);
 }
 BENCHMARK(BM_RenderEmptyFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The engine sandbox scene itself (content/scenes/sandbox.yaml): its whole frame in a window at
+// 1280x720, everything included (physics, navigation, animation, UI and drawing).
+void BM_SandboxFrame(benchmark::State& state) {
+  auto e = openWindow(false);
+  if (!e) {
+    state.SkipWithError("no display (run under xvfb-run)");
+    return;
+  }
+  std::string err;
+  if (!SceneManager::LoadBuildList(ContentPath("scenes.yaml"), err) || !SceneManager::LoadSceneNow("Sandbox", err)) {
+    state.SkipWithError(err.c_str());
+    return;
+  }
+  for (int i = 0; i < 30; ++i) e->step(1.0 / 60.0);
+  for (auto _ : state) e->step(1.0 / 60.0);
+}
+BENCHMARK(BM_SandboxFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace

@@ -6,6 +6,11 @@
 
 namespace hh {
 
+void UIGameControl::Start() {
+  controlTypeSwitch = getComponent<ControlTypeScript>();
+  if (GameObject* p = GameObject::findWithTag("Player")) player = p->getComponent<FirstPersonController>();
+}
+
 HH_COMPONENT(UIGameControl) {
   using U = UIGameControl;
   r.field("sensitivitySlider", &U::sensitivitySlider);

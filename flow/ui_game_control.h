@@ -47,8 +47,11 @@ class UIGameControl : public Component {
   Ref<GameObject> playControl6;
   Ref<GameObject> playControl7;
   Ref<Text> foodCountText;
+  // Found when the level starts: the switch on this object, the player by its tag.
   Ref<ControlTypeScript> controlTypeSwitch;
   Ref<FirstPersonController> player;
+
+  void Start() override;
 };
 
 }  // namespace hh

@@ -188,6 +188,19 @@ class HouseBuilder {
     return go;
   }
 
+  // Looks only: no collider.
+  GameObject* visual(const std::string& name, const Box& b, const std::string& mat, GameObject* parent) {
+    GameObject* go = stage_.create(name, parent ? parent : geometry_);
+    go->transform().setLocalPosition((b.min + b.max) * 0.5f);
+    go->transform().setLocalScale(b.max - b.min);
+    YAML::Node mr;
+    mr["type"] = "MeshRenderer";
+    mr["mesh"] = "box";
+    mr["material"] = mat;
+    addComponent(go, mr);
+    return go;
+  }
+
   GameObject* trigger(const std::string& name, const Box& b, GameObject* parent) {
     GameObject* go = stage_.create(name, parent);
     go->transform().setLocalPosition((b.min + b.max) * 0.5f);
@@ -203,7 +216,8 @@ class HouseBuilder {
   GameObject* place(const std::string& prefabName, const Vec3& pos, float yaw, GameObject* parent, const FieldNode& where) {
     auto pf = stage_.prefab(where, prefabName);
     GameObject* go = stage_.instancePrefab(*pf, parent, nullptr);
-    go->transform().setLocalPosition(pos);
+    // A prefab's own root position lifts it off its cell (a can stands on the floor, not in it).
+    go->transform().setLocalPosition(pos + go->transform().localPosition());
     go->transform().setLocalRotation(AngleAxis(yaw, vec3::up));
     return go;
   }
@@ -223,9 +237,14 @@ class HouseBuilder {
     // Floors: every cell that is not outside, not a stairwell over the flight below.
     auto belowIsStair = [&](int c, int r) { return k > 0 && IsStairChar(storeys_[static_cast<std::size_t>(k - 1)].at(c, r)); };
     auto floors = CoverWithRects(mask([&](int c, int r) { return HasFloor(st.at(c, r)) && !belowIsStair(c, r); }));
-    for (const Rect& rc : floors)
+    for (const Rect& rc : floors) {
       solid("Floor", {Vec3(cellX(rc.c0), y - slab_, cellZ(rc.r1 + 1)), Vec3(cellX(rc.c1 + 1), y, cellZ(rc.r0))},
             material(k, "floor"), storeyRoot);
+      // The storey below looks up at a plastered ceiling, not at the boards' underside.
+      if (k > 0)
+        visual("Ceiling", {Vec3(cellX(rc.c0), y - slab_ - 0.02f, cellZ(rc.r1 + 1)), Vec3(cellX(rc.c1 + 1), y - slab_, cellZ(rc.r0))},
+               material(k - 1, "ceiling"), storeyRoot);
+    }
 
     // Walls, outer and inner apart for their materials.
     auto outside = [&](int c, int r) { return st.at(c, r) == ' '; };
@@ -394,8 +413,9 @@ class HouseBuilder {
         lamp->transform().setLocalPosition(cellCentre(best.first, best.second, wallTop(k) - 0.3f));
         YAML::Node light;
         light["type"] = "Light";
-        light["type_"] = "point";
-        light.remove("type_");
+        light["lightType"] = "point";
+        light["color"] = Seq3(Vec3(1.f, 0.88f, 0.7f));
+        light["color"].push_back(1.f);
         addComponent(lamp, light);
         float extent = std::sqrt(static_cast<float>(cells.size())) * cell_;
         setField(lamp, "Light", "range", std::to_string(std::clamp(extent * 1.6f, 5.f, 14.f)));
@@ -447,7 +467,7 @@ class HouseBuilder {
   float cell_ = 0.5f;
   float storeyHeight_ = 3.f;
   float slab_ = 0.2f;
-  float doorHeight_ = 2.1f;
+  float doorHeight_ = 2.3f;  // the prefab doors' height
   bool lights_ = true;
   int rows_ = 0, cols_ = 0;
   std::map<std::string, std::string> materials_;

@@ -48,8 +48,19 @@ Engine::~Engine() {
   for (GameObject* r : rs) destroyGameObjectNow(r);
   compactLists();
   releaseGraveyard();
-  // Modules go in reverse order of creation.
-  while (!ownedModules_.empty()) ownedModules_.pop_back();
+  // Modules go in reverse order of creation. Each leaves the index before it is destroyed, so a
+  // module that still calls out while going finds the ones already gone missing, not dangling.
+  while (!ownedModules_.empty()) {
+    EngineModule* m = ownedModules_.back().get();
+    modules_.erase(std::remove(modules_.begin(), modules_.end(), m), modules_.end());
+    for (auto it = moduleIndex_.begin(); it != moduleIndex_.end(); ++it) {
+      if (it->second == m) {
+        moduleIndex_.erase(it);
+        break;
+      }
+    }
+    ownedModules_.pop_back();
+  }
   g_current = previous_;
 }
 

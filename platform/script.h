@@ -28,6 +28,9 @@ class ScriptCommands {
   static bool Register(std::string name, int minArgs, int maxArgs, ScriptHandler handler);
   static const ScriptHandler* Find(std::string_view name, int* minArgs = nullptr, int* maxArgs = nullptr);
   static std::vector<std::string> Names();
+  // A whole argument read as a finite number; false for anything else ("1.5x", "nan").
+  static bool ParseNumber(const std::string& text, float& out);
+  static bool ParseNumber(const std::string& text, double& out);
 };
 
 }  // namespace hh

@@ -1,5 +1,7 @@
 #include "platform/script.h"
 
+#include <charconv>
+#include <cmath>
 #include <map>
 
 namespace hh {
@@ -26,6 +28,19 @@ const ScriptHandler* ScriptCommands::Find(std::string_view name, int* minArgs, i
   if (minArgs) *minArgs = it->second.minArgs;
   if (maxArgs) *maxArgs = it->second.maxArgs;
   return &it->second.handler;
+}
+
+bool ScriptCommands::ParseNumber(const std::string& text, double& out) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+bool ScriptCommands::ParseNumber(const std::string& text, float& out) {
+  double d = 0;
+  if (!ParseNumber(text, d)) return false;
+  out = static_cast<float>(d);
+  return std::isfinite(out);
 }
 
 std::vector<std::string> ScriptCommands::Names() {

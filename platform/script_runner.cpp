@@ -1,6 +1,5 @@
 #include "platform/script_runner.h"
 
-#include <charconv>
 #include <fstream>
 #include <sstream>
 
@@ -19,11 +18,6 @@ std::vector<std::string> Tokens(const std::string& line) {
   return out;
 }
 
-bool ParseNumber(const std::string& s, double& v) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return ec == std::errc() && p == s.data() + s.size();
-}
-
 GameObject* FindByNameOrPath(const std::string& name) {
   if (GameObject* go = GameObject::find(name)) return go;
   for (GameObject* go : Engine::current().allObjects())
@@ -36,7 +30,7 @@ const bool kCoreCommands = [] {
   ScriptCommands::Register("teleport", 4, 4, [](const ScriptCommand& c, std::string& err) {
     GameObject* go = FindByNameOrPath(c.args[0]);
     double x, y, z;
-    if (!ParseNumber(c.args[1], x) || !ParseNumber(c.args[2], y) || !ParseNumber(c.args[3], z)) {
+    if (!ScriptCommands::ParseNumber(c.args[1], x) || !ScriptCommands::ParseNumber(c.args[2], y) || !ScriptCommands::ParseNumber(c.args[3], z)) {
       err = "teleport needs three numbers";
       return false;
     }
@@ -82,7 +76,7 @@ bool ParseScript(const std::string& text, const std::string& fileLabel, std::vec
       return false;
     }
     ScriptLine l;
-    if (!ParseNumber(tok[1], l.at) || l.at < 0) {
+    if (!ScriptCommands::ParseNumber(tok[1], l.at) || l.at < 0) {
       error = where + ": '" + tok[1] + "' is not a time in seconds";
       return false;
     }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "ads/ads_init.h"
 #include "flow/ui_game_control.h"
 #include "house/door_contr_script.h"
 #include "house/hiding_cam.h"
@@ -42,9 +43,10 @@ bool IsOneOf(int v, std::initializer_list<int> set) {
   return false;
 }
 
-// The banner comes from the ad manager, which is not part of this build yet; until it is, the
-// request is skipped exactly as it is while no ad manager exists.
-void RequestBanner() {}
+// Skipped while no ad manager exists (tests, tools that start without one).
+void RequestBanner() {
+  if (ADSInit* ads = ADSInit::instance.get()) ads->ShowBanner();
+}
 
 }  // namespace
 

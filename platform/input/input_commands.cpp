@@ -2,7 +2,6 @@
 //   axis NAME VALUE   the input-layer axis holds VALUE until changed
 //   press NAME        the button is down for one frame
 //   key NAME          the key is pressed this frame ("key left shift" joins its words)
-#include <charconv>
 #include <cmath>
 
 #include "platform/input/input.h"
@@ -12,16 +11,10 @@ namespace hh {
 
 namespace {
 
-bool parseFloat(const std::string& s, float& out) {
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end && std::isfinite(out);
-}
-
 const bool registered = [] {
   ScriptCommands::Register("axis", 2, 2, [](const ScriptCommand& c, std::string& error) {
     float v = 0;
-    if (!parseFloat(c.args[1], v)) {
+    if (!ScriptCommands::ParseNumber(c.args[1], v)) {
       error = "axis: '" + c.args[1] + "' is not a number";
       return false;
     }

@@ -5,6 +5,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -78,9 +79,10 @@ NavBuildResult BuildSoloNavMesh(const NavInputGeometry& geometry, const NavMeshS
   cfg.cs = s.cellSize;
   cfg.ch = s.cellHeight;
   cfg.walkableSlopeAngle = s.agentMaxSlope;
-  // This Recast drops spans with exactly walkableHeight of clearance: one voxel of headroom more
-  // keeps rooms that are just tall enough.
-  cfg.walkableHeight = voxelsUp(s.agentHeight, s.cellHeight) + 1;
+  // An agent fits where the clearance is at least its height. Two voxels come off: this Recast
+  // keeps only spans with more than walkableHeight voxels of clearance, and the half-voxel shift
+  // below rounds a floor up and a ceiling down by half a voxel each.
+  cfg.walkableHeight = std::max(3, voxelsUp(s.agentHeight, s.cellHeight) - 2);
   cfg.walkableClimb = voxelsDown(s.agentMaxClimb, s.cellHeight);
   cfg.walkableRadius = voxelsUp(s.agentRadius, s.cellSize);
   cfg.maxEdgeLen = static_cast<int>(s.edgeMaxLength / s.cellSize);

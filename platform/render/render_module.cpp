@@ -136,6 +136,9 @@ void RenderModule::closeWindow() {
 }
 
 void RenderModule::beginFrame() {
+  // Headless nothing draws the lines; last frame's go now, so they never pile up, yet stay
+  // readable until the next frame begins (tests and tools look at them after a step).
+  DebugDraw::Clear();
   if (!window_) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -184,10 +187,7 @@ void RenderModule::render() {
   SDL_GL_SwapWindow(window_);
 }
 
-void RenderModule::endFrame() {
-  // Headless nothing draws the lines; they must not pile up from frame to frame.
-  DebugDraw::Clear();
-}
+void RenderModule::endFrame() {}
 
 void RenderModule::requestScreenshot(std::string path) {
   if (!window_) {

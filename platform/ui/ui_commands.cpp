@@ -5,7 +5,6 @@
 //   swipe DX DY    one frame's movement on the shown look pad, in reference pixels (+DY down)
 // TARGET is a field of the HUD on "Canvas" or an object name or path (ResolveUiTarget). A target
 // that names nothing is a script error; a hidden or disabled one logs a line and does nothing.
-#include <charconv>
 #include <cmath>
 
 #include "platform/engine.h"
@@ -17,12 +16,6 @@
 namespace hh {
 
 namespace {
-
-bool parseFloat(const std::string& s, float& out) {
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end && std::isfinite(out);
-}
 
 ScriptHandler pointerCommand(PointerAction action, const char* verb) {
   return [action, verb](const ScriptCommand& c, std::string& error) {
@@ -42,7 +35,7 @@ const bool registered = [] {
   ScriptCommands::Register("up", 1, 1, pointerCommand(PointerAction::Up, "up"));
   ScriptCommands::Register("swipe", 2, 2, [](const ScriptCommand& c, std::string& error) {
     float dx = 0, dy = 0;
-    if (!parseFloat(c.args[0], dx) || !parseFloat(c.args[1], dy)) {
+    if (!ScriptCommands::ParseNumber(c.args[0], dx) || !ScriptCommands::ParseNumber(c.args[1], dy)) {
       error = "swipe: expected two numbers, found '" + c.args[0] + " " + c.args[1] + "'";
       return false;
     }

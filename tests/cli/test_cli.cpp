@@ -56,8 +56,13 @@ TEST_F(CliTest, SceneFileRunsForTwoSecondsAndDumps) {
   EXPECT_EQ(d["scene"]["name"], "Room");
   EXPECT_EQ(d["time"]["frame"], 120);
   EXPECT_NEAR(d["time"]["unscaledTime"].get<double>(), 2.0, 1e-6);
-  ASSERT_EQ(d["objects"].size(), 1u);
-  EXPECT_EQ(d["objects"][0]["position"], nlohmann::json::array({3.0, 0.0, 4.0}));
+  const nlohmann::json* chair = nullptr;
+  for (const auto& o : d["objects"])
+    if (o["name"] == "Chair") chair = &o;
+  ASSERT_NE(chair, nullptr);
+  EXPECT_EQ((*chair)["position"], nlohmann::json::array({3.0, 0.0, 4.0}));
+  // The ad manager is made before the first scene and outlives it.
+  EXPECT_EQ(d["statics"]["ADSInit.instance"], "AdManager");
   EXPECT_TRUE(fs::exists(dir / "mid.json"));
   EXPECT_TRUE(d["statics"].contains("GeneralMenu.selectedLevel"));
 }

@@ -2,7 +2,10 @@
 // prefabs in small scenes.
 #include <functional>
 
+#include "ads/ads_init.h"
+#include "ads/bootstrap.h"
 #include "house/hiding_cam.h"
+#include "platform/ads/ad_sim.h"
 #include "platform/render/camera.h"
 #include "player/sound_contr.h"
 #include "tests/game/game_scene.h"
@@ -239,6 +242,49 @@ TEST_F(LevelEnd, CompletedLevelsNeverGoesDown) {
     standAt(Vec3(0.f, 0.f, 5.f));
     standAt(Vec3(0.f, 0.f, -5.f));
     EXPECT_EQ(PlayerPrefs::GetInt("CompletedLevels"), c.after);
+  }
+}
+
+TEST_F(LevelEnd, BannerIsRequestedWithTheEndPanels) {
+  struct Case {
+    const char* what;
+    bool caught;
+    float delay;
+  } cases[] = {{"caught", true, 3.5f}, {"won", false, 5.f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine fresh;  // one ad manager per run, as the game has
+    ASSERT_NE(CreateAdManager(fresh), nullptr);
+    std::string error;
+    ASSERT_TRUE(SceneManager::LoadSceneTextNow(
+        "objects:\n  - {name: Ground, position: [0, -0.5, 0], scale: [40, 1, 40], components: [{type: BoxCollider}]}\n"
+        "  - {prefab: prefabs/player, position: [0, 0.95, 0]}\n  - {prefab: prefabs/canvas}\n",
+        error, "3"))
+        << error;
+    auto step = [&](float s) {
+      for (int i = 0; i < static_cast<int>(std::lround(s * 60.f)); ++i) fresh.step(1.0 / 60.0);
+    };
+    step(3.f);  // the ad SDKs start up
+    auto* fpc = GameObject::find("Player")->getComponent<FirstPersonController>();
+    AdSimModule* sim = fresh.module<AdSimModule>();
+    ASSERT_NE(sim, nullptr);
+    // Requests to show a banner from now on (the ad manager may have shown one on its own).
+    const std::size_t from = sim->calls().size();
+    auto bannerRequests = [&] {
+      int n = 0;
+      for (std::size_t i = from; i < sim->calls().size(); ++i)
+        n += sim->calls()[i].what == "network.bannerShow" || sim->calls()[i].what == "mediation.showBanner";
+      return n;
+    };
+    if (c.caught) {
+      fpc->GameOver();
+    } else {
+      fpc->DisActivateObject();  // level 3's goal
+    }
+    step(c.delay - 0.2f);
+    EXPECT_EQ(bannerRequests(), 0);
+    step(0.4f);
+    EXPECT_EQ(bannerRequests(), 1);
   }
 }
 

@@ -83,11 +83,11 @@ inline Player MakePlayer(Engine& e, Vec3 feet, const std::string& name = "Player
   GameObject* go = e.createGameObject(name);
   go->transform().setPosition(feet + Vec3(0.f, 1.f, 0.f));
   auto* cc = go->addComponent<CharacterController>();
-  cc->skinWidth = 0.02f;
   return {go, cc, go->addComponent<Walker>(), go->addComponent<Recorder>()};
 }
 
-inline float Feet(const Player& p) { return p.go->transform().position().y - 1.f; }
+// Height of the surface the motor stands on: the capsule keeps its skin width above it.
+inline float Feet(const Player& p) { return p.go->transform().position().y - 1.f - p.cc->skinWidth; }
 
 inline void Simulate(Engine& e, float seconds) {
   int frames = static_cast<int>(seconds * 60.f + 0.5f);

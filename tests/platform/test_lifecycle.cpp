@@ -115,3 +115,23 @@ TEST_F(LifecycleTest, SetParentKeepsOrKeepsNotTheWorldPlacement) {
   EXPECT_NEAR(glm::distance(b->transform().position(), Vec3(1, 2, -2)), 0.f, 1e-4f);
   EXPECT_EQ(engine.roots().size(), 1u);
 }
+
+namespace {
+struct Late : EngineModule {};
+// Created before Late, so destroyed after it: whatever it asks of Late while going must read as gone.
+struct Early : EngineModule {
+  explicit Early(bool* sawDangling) : saw(sawDangling) {}
+  ~Early() override { *saw = Engine::current().module<Late>() != nullptr; }
+  bool* saw;
+};
+}  // namespace
+
+TEST(EngineTeardown, ModulesAlreadyDestroyedAreNoLongerFound) {
+  bool sawDangling = true;
+  {
+    Engine e;
+    e.addModule(std::make_unique<Early>(&sawDangling));
+    e.addModule(std::make_unique<Late>());
+  }
+  EXPECT_FALSE(sawDangling);
+}

@@ -261,6 +261,20 @@ TEST_F(NavAgent, TurnsTowardItsVelocityAtItsAngularSpeed) {
   }
 }
 
+TEST_F(NavAgent, WithoutUpdatePositionOnlyTheAgentMoves) {
+  NavMeshAgent* a = spawn({1.f, 0.f, 4.f});
+  a->updatePosition = false;
+  ASSERT_TRUE(a->setDestination({5.f, 0.f, 4.f}));
+  run(30);
+  EXPECT_EQ(a->transform().position(), Vec3(1.f, 0.f, 4.f));
+  EXPECT_GT(a->nextPosition().x, 2.f);
+  // Switched back on, the object catches up with its agent (not the other way round).
+  a->updatePosition = true;
+  run(1);
+  EXPECT_LT(horizontalDistance(a->transform().position(), a->nextPosition()), 1e-4f);
+  EXPECT_GT(a->transform().position().x, 2.f);
+}
+
 TEST_F(NavAgent, PauseHoldsAgentsStill) {
   NavMeshAgent* a = spawn({1.f, 0.f, 4.f});
   ASSERT_TRUE(a->setDestination({5.f, 0.f, 4.f}));

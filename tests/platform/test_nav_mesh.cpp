@@ -30,6 +30,8 @@ class NavHouse : public ::testing::Test {
 };
 
 TEST_F(NavHouse, HasPolygonsOnEveryStoreyAndLogsTheBuild) {
+  // The benchmarks' fixed workload: exactly these boxes.
+  EXPECT_EQ(house::Boxes().size(), 77u);
   int perStorey[house::kStoreys] = {0, 0, 0};
   for (const Vec3& c : nav->polygonCenters()) {
     int k = house::StoreyAt(c.y);
@@ -127,6 +129,66 @@ TEST(NavMeshBuild, EmptyOrBrokenGeometryFailsWithALogLine) {
   NavMeshHit hit;
   EXPECT_FALSE(NavMesh::SamplePosition({0.f, 0.f, 0.f}, hit, 5.f, NavAreas::AllAreas));
   Debug::SetObserver(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NavMeshBuild, TurnedBoxesAreWalkableOnTopUpToTheSlopeLimit) {
+  // Colliders come as turned boxes: whichever way a box is turned, its upward face is what
+  // counts, and only while it is no steeper than the 45 degree limit. Blocks are thick, so the
+  // face below lies beyond climbing reach and cannot pass for the top; the tilted ones are thin
+  // slabs, so their edges are too narrow to stand on.
+  struct Case {
+    const char* what;
+    Quat rotation;
+    float halfHeight;
+    bool walkable;
+  };
+  const Case cases[] = {
+      {"level", QuatIdentity(), 0.5f, true},
+      {"turned about up", AngleAxis(37.f, vec3::up), 0.5f, true},
+      {"upside down", AngleAxis(180.f, vec3::right), 0.5f, true},
+      {"on its side, then level again", AngleAxis(90.f, vec3::forward) * AngleAxis(90.f, vec3::forward), 0.5f, true},
+      {"tilted 30 degrees", AngleAxis(30.f, vec3::right), 0.05f, true},
+      {"tilted 60 degrees", AngleAxis(60.f, vec3::right), 0.05f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine engine;
+    auto* nav = engine.module<NavMeshModule>();
+    NavInputGeometry g;
+    g.addOrientedBox({0.f, 0.f, 0.f}, {3.f, c.halfHeight, 3.f}, c.rotation);
+    EXPECT_EQ(nav->build(g), c.walkable);
+    // Straight above the centre the top face is at most 0.58 m up.
+    NavMeshHit hit;
+    EXPECT_EQ(NavMesh::SamplePosition({0.f, 0.8f, 0.f}, hit, 0.9f, NavAreas::AllAreas), c.walkable);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NavMeshBuild, AnAgentFitsUnderACeilingAsHighAsItIsTall) {
+  struct Case {
+    float ceiling;  // m above the floor
+    bool walkable;
+  };
+  const Case cases[] = {{1.7f, false}, {1.75f, false}, {1.8f, true}, {1.85f, true}, {2.5f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ceiling);
+    Engine engine;
+    auto* nav = engine.module<NavMeshModule>();
+    ASSERT_EQ(nav->settings().agentHeight, 1.8f);
+    NavInputGeometry g;
+    g.addBox({0.f, -0.2f, 0.f}, {6.f, 0.f, 6.f});
+    g.addBox({2.f, c.ceiling, 2.f}, {4.f, c.ceiling + 0.2f, 4.f});  // a low ceiling over the middle
+    ASSERT_TRUE(nav->build(g));
+    NavMeshHit hit;
+    EXPECT_EQ(NavMesh::SamplePosition({3.f, 0.1f, 3.f}, hit, 0.2f, NavAreas::AllAreas), c.walkable);
+  }
 }
 
 }  // namespace

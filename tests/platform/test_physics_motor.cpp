@@ -181,7 +181,7 @@ TEST(Motor, ReportsAboveWhenMovingIntoACeiling) {
   CollisionFlags f = p.cc->Move(Vec3(0.f, 1.f, 0.f));
   EXPECT_TRUE(Any(f & CollisionFlags::Above));
   EXPECT_FALSE(Any(f & CollisionFlags::Below));
-  const float top = p.go->transform().position().y + 1.f;
+  const float top = p.go->transform().position().y + 1.f + p.cc->skinWidth;
   EXPECT_LE(top, 2.5f);
   EXPECT_GT(top, 2.5f - 0.05f);
 }

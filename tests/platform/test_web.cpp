@@ -1,6 +1,8 @@
 // Web requests against a real HTTP server on 127.0.0.1, awaited by routines on components.
 #include <gtest/gtest.h>
 
+#include "tests/support/net.h"
+
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -113,18 +115,6 @@ class LocalServer {
   int answeredHolds = 0;
 };
 
-// A port on 127.0.0.1 where nothing listens.
-int closedPort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  close(s);
-  return ntohs(a.sin_port);
-}
 
 // Steps the engine until `done` holds; bounded so a lost answer fails instead of hanging.
 template <class Pred>
@@ -165,7 +155,7 @@ TEST(Web, AnswersAndNetworkFailuresReachTheRoutine) {
       {server.url("/hop4"), true, 0, "", "redirects"},
       {server.url("/loop"), true, 0, "", "redirects"},
       {server.url("/to-ftp"), true, 0, "", ""},
-      {"http://127.0.0.1:" + std::to_string(closedPort()) + "/off", true, 0, "", ""},
+      {"http://127.0.0.1:" + std::to_string(hh::test::ClosedPort()) + "/off", true, 0, "", ""},
       {"ftp://127.0.0.1:" + std::to_string(server.port) + "/off", true, 0, "", ""},
       {"not a url", true, 0, "", ""},
   };

@@ -9,7 +9,7 @@
 #include "house/break_glass_logic.h"
 #include "house/currrent_floor.h"
 #include "house/door_contr_script.h"
-#include "house/level_nav_geometry.h"
+#include "tests/game/level_nav.h"
 #include "neighbor/neighbor_control.h"
 #include "platform/nav/nav_mesh_module.h"
 #include "platform/scene.h"
@@ -24,7 +24,7 @@ class ShippedLevel : public hh::gametest::GameScene, public ::testing::WithParam
   void SetUp() override {
     GameScene::SetUp();
     MinimapCameraScript::playerFloor = 1;  // as at program start; it outlives scenes
-    NavMeshModule::SetGeometrySource(CollectLevelNavGeometry);
+    hh::test::UseLevelNavGeometry();
     std::string error;
     ASSERT_TRUE(SceneManager::LoadBuildList(ContentPath("scenes.yaml"), error)) << error;
     ASSERT_TRUE(SceneManager::LoadSceneNow(GetParam(), error)) << error;

@@ -6,7 +6,7 @@
 
 #include "flow/minimap_camera_script.h"
 #include "house/door_contr_script.h"
-#include "house/level_nav_geometry.h"
+#include "tests/game/level_nav.h"
 #include "neighbor/neighbor_control.h"
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
@@ -26,7 +26,7 @@ class NeighborPrefab : public ::testing::Test {
   void load(const std::string& objects) {
     // Both on the first floor, as at program start (the value outlives scenes).
     MinimapCameraScript::playerFloor = 1;
-    NavMeshModule::SetGeometrySource(CollectLevelNavGeometry);
+    hh::test::UseLevelNavGeometry();
     std::string err;
     ASSERT_TRUE(SceneManager::LoadSceneTextNow("objects:\n" + objects, err, "NeighborScene")) << err;
     step();

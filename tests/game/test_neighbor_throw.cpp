@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/minimap_camera_script.h"
-#include "house/level_nav_geometry.h"
+#include "tests/game/level_nav.h"
 #include "neighbor/neighbor_control.h"
 #include "platform/nav/nav_mesh_module.h"
 #include "tests/game/game_scene.h"
@@ -15,7 +15,7 @@ class NeighborThrow : public hh::gametest::GameScene {};
 
 TEST_F(NeighborThrow, ACanThrownAtHisBackStunsHimAndACarriedOneDoesNot) {
   MinimapCameraScript::playerFloor = 1;
-  NavMeshModule::SetGeometrySource(CollectLevelNavGeometry);
+  hh::test::UseLevelNavGeometry();
   // He stands with his back to the player, 4 m ahead; the can lies between them.
   load("  - prefab: prefabs/neighbor\n"
        "    name: Neighbor\n"

@@ -5,9 +5,9 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target hushhouse
-# The first playable scene until the menu scenes exist; --scene or --scene-file choose another.
-start=(--scene Sandbox)
-for a in "$@"; do
-  case "$a" in --scene|--scene=*|--scene-file|--scene-file=*) start=() ;; esac
+# Until the menu scenes exist the game starts in level 1; --scene or --scene-file picks another.
+start=(--scene 1)
+for arg in "$@"; do
+  case "$arg" in --scene|--scene=*|--scene-file|--scene-file=*) start=() ;; esac
 done
 exec build/release/hushhouse "${start[@]}" "$@"

@@ -68,6 +68,9 @@ std::vector<const btCollisionObject*> PhysicsModule::World::overlapping(const Ve
     }
   } cb;
   cb.self = &probe;
+  // Every kind of collider counts (statics and motors too), whatever their own collision masks.
+  cb.m_collisionFilterGroup = -1;
+  cb.m_collisionFilterMask = -1;
   const_cast<btDiscreteDynamicsWorld&>(world).contactTest(&probe, cb);
   if (solidOnly)
     cb.found.erase(std::remove_if(cb.found.begin(), cb.found.end(), [](auto* o) { return !o->hasContactResponse(); }),

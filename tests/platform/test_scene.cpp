@@ -139,7 +139,7 @@ TEST_F(SceneFileTest, BrokenFilesNameTheLineAndLoadNothing) {
       {"objects:\n  - name: [unclosed\n", "T.yaml:3:"},
       {"objects:\n  - prefab: test_prefabs/broken\n", "T.yaml:2: in prefab 'test_prefabs/broken': content/test_prefabs/broken.yaml:3: expected an integer"},
       {"objects:\n  - prefab: ../../etc/passwd\n", "T.yaml:2: in prefab"},
-      {"house: 3\n", "T.yaml:1: unknown scene section 'house'"},
+      {"garden: 3\n", "T.yaml:1: unknown scene section 'garden'"},
   };
   for (const Case& c : cases) {
     std::string err = load(c.text);

@@ -1,5 +1,7 @@
 #include "platform/nav/nav_mesh_module.h"
 
+#include <utility>
+
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
@@ -158,8 +160,8 @@ NavMeshModule::~NavMeshModule() {
   }
 }
 
-void NavMeshModule::SetGeometrySource(std::function<void(NavInputGeometry&)> source) {
-  geometrySource() = std::move(source);
+std::function<void(NavInputGeometry&)> NavMeshModule::SetGeometrySource(std::function<void(NavInputGeometry&)> source) {
+  return std::exchange(geometrySource(), std::move(source));
 }
 
 void NavMeshModule::ToggleDebugView() {

@@ -25,7 +25,8 @@ class NavMeshModule : public EngineModule {
 
   // Fills the geometry the mesh is built from when a scene has loaded (static level triangles).
   // Program-wide; set before scenes load. Without a source, scene loads build nothing.
-  static void SetGeometrySource(std::function<void(NavInputGeometry&)> source);
+  // Returns the source it replaces, so a test can put the program's own back.
+  static std::function<void(NavInputGeometry&)> SetGeometrySource(std::function<void(NavInputGeometry&)> source);
 
   // Agents move before animation steps, so root motion and animation see this frame's positions.
   int order() const override { return 10; }

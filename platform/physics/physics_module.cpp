@@ -46,6 +46,7 @@ PhysicsModule::World::World(Engine& e) : engine(e) {
 }
 
 PhysicsModule::World::~World() {
+  for (auto& j : joints) dropConstraint(*j);
   for (auto& b : bodies) removeBodyFromWorld(*b);
   for (auto& c : colliders)
     if (c->object) world.removeCollisionObject(c->object.get());
@@ -183,6 +184,7 @@ void PhysicsModule::World::teardownCollider(ColliderEntry& e) {
 }
 
 void PhysicsModule::World::removeBodyFromWorld(BodyEntry& b) {
+  dropConstraintsOf(b.body.get());
   if (b.body && b.inWorld) world.removeRigidBody(b.body.get());
   b.inWorld = false;
 }
@@ -351,6 +353,8 @@ void PhysicsModule::World::sync(bool full) {
     // A collider that moved may have been given a new parent, and with it a body.
     if (full && !topologyDirty && e->collider->transform().changeStamp() != e->stamp) {
       Rigidbody* rb = e->collider->attachedRigidbody();
+      // Most moved colliders still sit on their body: skip the walk over every body for them.
+      if (e->body && e->body->rb == rb) continue;
       BodyEntry* want = rb ? find(rb) : nullptr;
       if (want != e->body) topologyDirty = true;
     }
@@ -403,10 +407,39 @@ void PhysicsModule::World::sync(bool full) {
 // ---------------------------------------------------------------------------------------
 // Stepping and triggers
 
+void PhysicsModule::World::limitSpin(float dt, bool beforeStep) {
+  for (auto& b : bodies) {
+    float limit = b->rb->maxAngularVelocity;
+    if (!(limit > 0.f) || !b->body || !b->inWorld || b->isKinematic) continue;
+    btRigidBody& body = *b->body;
+    btVector3 w = body.getAngularVelocity();
+    if (beforeStep) {
+      // Scale this step's torque down so that it cannot spin the body past the limit.
+      btVector3 torque = body.getTotalTorque();
+      if (torque.fuzzyZero()) continue;
+      btVector3 next = w + body.getInvInertiaTensorWorld() * torque * dt;
+      float len = next.length();
+      if (len <= limit) continue;
+      btVector3 force = body.getTotalForce();
+      float room = std::max(0.f, limit - w.length());
+      float grow = (next - w).length();
+      float k = grow > 0.f ? std::min(1.f, room / grow) : 0.f;
+      body.clearForces();
+      body.applyCentralForce(force);
+      body.applyTorque(torque * k);
+    } else if (w.length() > limit) {
+      body.setAngularVelocity(w * (limit / w.length()));
+    }
+  }
+}
+
 void PhysicsModule::World::step(float dt) {
   sync(true);
+  syncJoints();
+  limitSpin(dt, true);
   // One sub-step of exactly the fixed length: the engine already runs fixed steps.
   world.stepSimulation(dt, 1, dt);
+  limitSpin(dt, false);
   // Parents first: writing a parent body moves its children's transforms, which their own
   // writes then put right (limbs of a ragdoll are bodies under bodies).
   std::vector<std::pair<int, BodyEntry*>> moved;
@@ -632,6 +665,7 @@ void PhysicsModule::removeBody(Rigidbody* b) {
   auto it = std::find_if(list.begin(), list.end(), [b](auto& e) { return e->rb == b; });
   if (it == list.end()) return;
   BodyEntry& be = **it;
+  world_->forgetBody(be);
   world_->removeBodyFromWorld(be);
   be.body.reset();
   be.compound.reset();

@@ -19,6 +19,7 @@ namespace hh {
 class Collider;
 class Rigidbody;
 class CharacterController;
+class CharacterJoint;
 
 class PhysicsModule : public EngineModule {
  public:
@@ -58,6 +59,8 @@ class PhysicsModule : public EngineModule {
   void removeCollider(Collider* c);
   void addBody(Rigidbody* b);
   void removeBody(Rigidbody* b);
+  void addJoint(CharacterJoint* j);
+  void removeJoint(CharacterJoint* j);
 
  private:
   std::unique_ptr<World> world_;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/layers.h"
+#include "platform/physics/character_joint.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_module.h"
@@ -67,6 +68,18 @@ struct BodyEntry {
   std::uint64_t stamp = ~0ull;
 };
 
+// A CharacterJoint and the constraint made for it (null while it waits for usable bodies).
+struct JointEntry {
+  CharacterJoint* joint = nullptr;
+  std::unique_ptr<btTypedConstraint> constraint;
+  const btRigidBody* a = nullptr;  // the bodies it was made between
+  const btRigidBody* b = nullptr;
+  // The entries of the joint's two bodies as last looked up (entries live until their body
+  // leaves, which clears these).
+  BodyEntry* own = nullptr;
+  BodyEntry* other = nullptr;
+};
+
 struct CastFilter {
   LayerMask mask = LayerMask::all();
   bool hitTriggers = true;
@@ -102,6 +115,7 @@ struct PhysicsModule::World {
 
   std::vector<std::unique_ptr<phys::ColliderEntry>> colliders;  // creation order keeps runs repeatable
   std::vector<std::unique_ptr<phys::BodyEntry>> bodies;
+  std::vector<std::unique_ptr<phys::JointEntry>> joints;
   bool topologyDirty = true;
 
   struct Pair {
@@ -122,6 +136,14 @@ struct PhysicsModule::World {
   void applyBodyState(phys::BodyEntry& b);
   void syncPose(phys::ColliderEntry& e);
   void teleportBody(phys::BodyEntry& b);
+  // Constraints go before either of their bodies leaves the world.
+  void dropConstraint(phys::JointEntry& j);
+  void dropConstraintsOf(const btRigidBody* body);
+  // A body's entry is about to go: no joint may keep pointing at it.
+  void forgetBody(const phys::BodyEntry& b);
+  void syncJoints();
+  // Keeps bodies with a maxAngularVelocity under it: their torque before a step, their spin after.
+  void limitSpin(float dt, bool beforeStep);
   btTransform colliderPose(const phys::ColliderEntry& e) const;
 
   void step(float dt);

@@ -103,6 +103,7 @@ HH_COMPONENT(Rigidbody) {
   r.field("useGravity", &Rigidbody::useGravity);
   r.field("isKinematic", &Rigidbody::isKinematic);
   r.field("detectCollisions", &Rigidbody::detectCollisions);
+  r.field("maxAngularVelocity", &Rigidbody::maxAngularVelocity);
 }
 
 }  // namespace hh

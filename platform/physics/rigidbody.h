@@ -25,6 +25,9 @@ class Rigidbody : public Component {
   bool isKinematic = false;
   // Off: the body and its colliders leave the world (no contacts, no casts, no triggers).
   bool detectCollisions = true;
+  // rad/s; 0: no limit. A hard push far from the centre of a small body (a ragdoll's limb) would
+  // otherwise spin it hundreds of turns a second and tear its joints.
+  float maxAngularVelocity = 0.f;
 
   // m/s and rad/s in world axes.
   Vec3 velocity() const;

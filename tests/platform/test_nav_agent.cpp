@@ -389,18 +389,19 @@ TEST(NavMeshScene, ASceneLoadBuildsFromTheGeometrySource) {
   Engine engine;
   auto* nav = engine.module<NavMeshModule>();
   int calls = 0;
-  NavMeshModule::SetGeometrySource([&calls](NavInputGeometry& g) {
+  auto programs = NavMeshModule::SetGeometrySource([&calls](NavInputGeometry& g) {
     ++calls;
     g.append(house::Geometry());
   });
   nav->sceneLoaded();
-  NavMeshModule::SetGeometrySource(nullptr);
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(nav->hasMesh());
   EXPECT_GT(nav->polygonCount(), 0);
   // Without a source a scene load leaves the mesh alone.
+  NavMeshModule::SetGeometrySource(nullptr);
   nav->sceneLoaded();
   EXPECT_TRUE(nav->hasMesh());
+  NavMeshModule::SetGeometrySource(std::move(programs));
 }
 
 }  // namespace

@@ -201,7 +201,8 @@ TEST(PhysicsRegistry, SceneFilesCanNameEveryPhysicsComponentAndField) {
       {"SphereCollider", {"isTrigger", "center", "radius"}},
       {"CapsuleCollider", {"isTrigger", "center", "radius", "height", "direction"}},
       {"MeshCollider", {"isTrigger", "center", "vertices", "indices", "primitive"}},
-      {"Rigidbody", {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "detectCollisions"}},
+      {"Rigidbody", {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "detectCollisions", "maxAngularVelocity"}},
+      {"CharacterJoint", {"connectedBody", "anchor", "swingLimit", "twistLimit"}},
       {"CharacterController",
        {"center", "radius", "height", "stepOffset", "slopeLimit", "skinWidth", "minMoveDistance"}},
   };

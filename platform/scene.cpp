@@ -290,17 +290,17 @@ Component* SceneStage::addComponent(GameObject* go, std::string_view typeName) {
   return go->addComponent(t->create());
 }
 
-Component* SceneStage::addComponent(GameObject* go, const FieldNode& spec) {
-  if (!spec.isMap()) spec.fail("expected a component: a map with 'type' and its fields");
-  FieldNode type = spec.get("type");
-  if (!type.valid()) spec.fail("a component needs a 'type'");
+Component* SceneStage::addComponent(GameObject* go, const FieldNode& desc) {
+  if (!desc.isMap()) desc.fail("expected a component: a map with 'type' and its fields");
+  FieldNode type = desc.get("type");
+  if (!type.valid()) desc.fail("a component needs a 'type'");
   std::string typeName = type.asString();
   const ComponentType* t = ComponentRegistry::find(typeName);
   if (!t) type.fail("unknown component type '" + typeName + "'");
   Component* c = go->addComponent(t->create());
-  for (const std::string& k : spec.keys()) {
+  for (const std::string& k : desc.keys()) {
     if (k == "type") continue;
-    setField(c, k, spec.get(k));
+    setField(c, k, desc.get(k));
   }
   return c;
 }

@@ -70,7 +70,7 @@ class SceneStage : public LoadContext {
   // Places a prefab under `parent` with the entry's overrides (`set:`), if any.
   GameObject* instancePrefab(const Prefab& prefab, GameObject* parent, const FieldNode* entry);
   // Adds a registered component by class name and sets fields from a map node.
-  Component* addComponent(GameObject* go, const FieldNode& spec);
+  Component* addComponent(GameObject* go, const FieldNode& desc);
   Component* addComponent(GameObject* go, std::string_view typeName);
   void setField(Component* c, std::string_view field, const FieldNode& value);
 

@@ -96,12 +96,12 @@ void main() {
   highp float dist = length(toEye);
   vec3 v = vec3(toEye / max(dist, 0.0001));
   vec3 diffuse = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-  vec3 spec = vec3(0.0);
+  vec3 highlight = vec3(0.0);
 
   vec3 l = -uLightDir;
   float ndl = max(dot(n, l), 0.0);
   diffuse += uLightColor * ndl;
-  if (ndl > 0.0) spec += uLightColor * pow(max(dot(n, normalize(l + v)), 0.0), uShininess);
+  if (ndl > 0.0) highlight += uLightColor * pow(max(dot(n, normalize(l + v)), 0.0), uShininess);
 
   for (int i = 0; i < 8; ++i) {
     if (i >= uPointCount) break;
@@ -115,10 +115,10 @@ void main() {
     float att = window * window / (1.0 + 10.0 * x * x);
     float pndl = max(dot(n, pl), 0.0);
     diffuse += uPointColor[i] * (pndl * att);
-    if (pndl > 0.0) spec += uPointColor[i] * (att * pow(max(dot(n, normalize(pl + v)), 0.0), uShininess));
+    if (pndl > 0.0) highlight += uPointColor[i] * (att * pow(max(dot(n, normalize(pl + v)), 0.0), uShininess));
   }
 
-  vec3 color = albedo.rgb * diffuse + spec * uSpecular;
+  vec3 color = albedo.rgb * diffuse + highlight * uSpecular;
   float fog = exp(-uFogDensity * float(dist));
   fragColor = vec4(mix(uFogColor, color, fog), albedo.a);
 }

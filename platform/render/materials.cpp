@@ -121,12 +121,12 @@ Vec3 fabric(const Vec4& base, float u, float v) {
 Vec3 speckle(const Vec4& base, float u, float v) { return rgb(base) * (0.95f + 0.06f * fbm(u, v, 16, 3, 81)); }
 
 std::vector<Material> makeLibrary() {
-  auto mat = [](std::string name, Vec4 base, float metres, float spec, float shin) {
+  auto mat = [](std::string name, Vec4 base, float metres, float specular, float shin) {
     Material m;
     m.name = std::move(name);
     m.baseColor = base;
     m.metresPerRepeat = metres;
-    m.specular = spec;
+    m.specular = specular;
     m.shininess = shin;
     return m;
   };

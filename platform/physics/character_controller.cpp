@@ -247,12 +247,20 @@ CollisionFlags CharacterController::Move(const Vec3& displacement) {
   // Stepping must not carry the capsule higher than a step, nor up ground too steep to stand on:
   // do the move again without the step.
   bool steepFoot = !m.grounded && Any(m.flags & CollisionFlags::Sides) && end.y > start.y + 1e-3f;
-  if (step > 0.f && (end.y - start.y > step + std::max(displacement.y, 0.f) + 1e-3f || steepFoot)) {
+  bool retry = step > 0.f && (end.y - start.y > step + std::max(displacement.y, 0.f) + 1e-3f || steepFoot);
+  auto across = [&start](const Vec3& p) { return glm::length(Vec2(p.x - start.x, p.z - start.z)); };
+  const float wanted = glm::length(Vec2(displacement.x, displacement.z));
+  if (retry || (step > 0.f && across(end) < wanted * 0.99f)) {
+    // Also when the lifted capsule was stopped: under a low lintel the lift itself is what
+    // blocks the way, and the plain move gets through.
     MotorMove again(w, *self, *this);
-    end = again.run(start, displacement, 0.f);
-    m.flags = again.flags;
-    m.grounded = again.grounded;
-    m.touches = std::move(again.touches);
+    Vec3 flatEnd = again.run(start, displacement, 0.f);
+    if (retry || across(flatEnd) > across(end) + 1e-4f) {
+      end = flatEnd;
+      m.flags = again.flags;
+      m.grounded = again.grounded;
+      m.touches = std::move(again.touches);
+    }
   }
 
   transform().setPosition(end - center);

@@ -155,6 +155,24 @@ TEST(Motor, SlidesAlongAWallItWalksIntoAtAnAngle) {
   EXPECT_TRUE(p.cc->isGrounded());
 }
 
+// A doorway lower than the capsule plus its step: lifting for a step would hit the lintel, and
+// that must not stop a plain walk through.
+TEST(Motor, WalksThroughADoorwayLowerThanItsHeightPlusAStep) {
+  Engine e;
+  MakeFloor(e);
+  MakeBox(e, "WallLeft", Vec3(-5.5f, 1.4f, 2.f), Vec3(10.f, 2.8f, 0.2f));
+  MakeBox(e, "WallRight", Vec3(5.5f, 1.4f, 2.f), Vec3(10.f, 2.8f, 0.2f));
+  MakeBox(e, "Lintel", Vec3(0.f, 2.45f, 2.f), Vec3(1.f, 0.7f, 0.2f));  // underside at 2.1 m
+  Player p = MakePlayer(e, Vec3(0.f, 0.05f, 0.f));
+  p.cc->height = 1.8f;  // the player's capsule: 1.8 m + a 0.3 m step reach above the lintel
+  p.cc->radius = 0.35f;
+  ASSERT_GT(p.cc->skinWidth + p.cc->height + p.cc->stepOffset, 2.1f);
+  p.walker->walk = Vec3(0.f, 0.f, 3.f);
+  Simulate(e, 2.f);
+  EXPECT_GT(p.go->transform().position().z, 4.f);
+  EXPECT_TRUE(p.cc->isGrounded());
+}
+
 TEST(Motor, StopsInACornerWithoutJitter) {
   Engine e;
   MakeFloor(e);

@@ -134,11 +134,14 @@ void InitUiDrawing() {
   io.IniFilename = nullptr;
   float screenScale = std::max(1.f, static_cast<float>(Screen::height()) / 720.f);
 
-  // Latin and Cyrillic: the menu's ten languages. The ranges must outlive the atlas build.
+  // Latin and Cyrillic: the menu's ten languages (Polish and Turkish need Latin Extended-A). The
+  // ranges must outlive the atlas build.
   static ImVector<ImWchar> ranges;
   if (ranges.empty()) {
+    static const ImWchar latinExtendedA[] = {0x0100, 0x017F, 0};
     ImFontGlyphRangesBuilder b;
     b.AddRanges(io.Fonts->GetGlyphRangesDefault());
+    b.AddRanges(latinExtendedA);
     b.AddRanges(io.Fonts->GetGlyphRangesCyrillic());
     b.BuildRanges(&ranges);
   }

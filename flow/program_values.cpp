@@ -6,7 +6,6 @@
 
 namespace hh {
 
-HH_COMPONENT(GeneralMenu) {}
 HH_COMPONENT(ControlTypeScript) {}
 HH_COMPONENT(MinimapCameraScript) {}
 

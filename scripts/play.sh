@@ -5,9 +5,6 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target hushhouse
-# Until the menu scenes exist the game starts in level 1; --scene or --scene-file picks another.
-start=(--scene 1)
-for arg in "$@"; do
-  case "$arg" in --scene|--scene=*|--scene-file|--scene-file=*) start=() ;; esac
-done
-exec build/release/hushhouse "${start[@]}" "$@"
+# The game starts with the first scene of the build list (the logo, then the main menu);
+# --scene NAME or --scene-file PATH starts elsewhere.
+exec build/release/hushhouse "$@"

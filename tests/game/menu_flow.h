@@ -30,8 +30,9 @@ inline AdRequests CountAds(const AdSimModule& sim, std::size_t from = 0) {
   const auto& calls = sim.calls();
   for (std::size_t i = from; i < calls.size(); ++i) {
     const AdSimCall& c = calls[i];
-    if ((c.what == "network.show" && c.id == ADSInit::interstitialPlacement) || c.what == "mediation.showInterstitial")
-      ++r.interstitials;
+    // Every interstitial request starts at the ad network; a fallback to the mediation SDK is
+    // the manager's own business and not a second request.
+    if (c.what == "network.show" && c.id == ADSInit::interstitialPlacement) ++r.interstitials;
     if (c.what == "network.bannerShow" || c.what == "mediation.showBanner") ++r.bannerShows;
     if (c.what == "network.bannerHide" || c.what == "mediation.hideBanner") ++r.bannerHides;
   }

@@ -174,6 +174,8 @@ TEST_F(MainMenu, OptionsWindowHidesTheBannerAndClosingItAsksForAdsUnlessSwitched
     auto closed = CountAds(*sim, from);
     EXPECT_EQ(closed.bannerShows, 1);
     EXPECT_EQ(closed.interstitials, adsOff ? 0 : 1);
+    sim->closeShowing(AdShowCompletionState::Completed);
+    frame();
 
     // Back from the level window: the same two requests.
     ASSERT_TRUE(click("PlayButton"));

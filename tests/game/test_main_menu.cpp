@@ -8,6 +8,8 @@
 #include "flow/control_type_script.h"
 #include "flow/general_menu.h"
 #include "platform/audio/audio_source.h"
+#include "platform/config.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui/widgets.h"
 #include "tests/game/menu_flow.h"
@@ -232,6 +234,29 @@ TEST_F(MainMenu, ChoosingALanguageRemarksTheButtonsAndRelabelsTheOptionsAtOnce) 
   EXPECT_EQ(text("Canvas/MainPanel/PlayButton/Label"), "Play") << "a hidden screen keeps its text until shown";
   ASSERT_TRUE(click("CloseButton"));
   EXPECT_EQ(text("Canvas/MainPanel/PlayButton/Label"), "Jouer");
+}
+
+// The store buttons open the configured links (headless runs log them instead); Quit ends the run.
+TEST_F(MainMenu, StoreButtonsOpenTheConfiguredLinksAndQuitEndsTheRun) {
+  GameConfig& config = GameConfig::current();
+  const GameConfig saved = config;
+  config.storeLinkSelf = "https://store.example/app/hushhouse";
+  config.storeLinkOtherApps = "market://dev?id=hush";
+  std::vector<std::string> log;
+  Debug::SetObserver([&](std::string_view line) { log.emplace_back(line); });
+  open();
+  ASSERT_TRUE(click("RateButton"));
+  ASSERT_TRUE(click("OtherAppsButton"));
+  Debug::SetObserver(nullptr);
+  config = saved;
+  std::vector<std::string> opened;
+  for (const auto& line : log)
+    if (line.rfind("OpenURL", 0) == 0) opened.push_back(line);
+  EXPECT_EQ(opened, (std::vector<std::string>{"OpenURL (headless, not opened): https://store.example/app/hushhouse",
+                                              "OpenURL (headless, not opened): market://dev?id=hush"}));
+  EXPECT_FALSE(engine.quitRequested());
+  ASSERT_TRUE(click("QuitButton"));
+  EXPECT_TRUE(engine.quitRequested());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "ads/ads_init.h"
 #include "ads/bootstrap.h"
+#include "flow/general_menu.h"
 #include "platform/ads/ad_sim.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
@@ -49,6 +50,7 @@ class FlowTest : public ::testing::Test {
   }
   void TearDown() override {
     ADSInit::adsOffRemotely = false;
+    GeneralMenu::selectedLevel = 0;
     Time::setTimeScale(1.f);
   }
 

@@ -7,8 +7,6 @@
 namespace hh {
 
 HH_COMPONENT(GeneralMenu) {}
-HH_COMPONENT(ControlTypeScript) {}
-HH_COMPONENT(MinimapCameraScript) {}
 
 HH_STATIC("GeneralMenu.selectedLevel", GeneralMenu::selectedLevel);
 HH_STATIC("ControlTypeScript.activeContrType", ControlTypeScript::activeContrType);

@@ -26,6 +26,21 @@ TEST_F(LevelHud, StartHidesTheWindowsAndPanelsAndTheIntroGoesAfterSixSeconds) {
   EXPECT_EQ(at("Canvas/Intro"), nullptr);
 }
 
+TEST_F(LevelHud, LevelStartHidesTheBanner) {
+  withAds();
+  load();
+  seconds(3.f);  // the banner has loaded and shows
+  auto hides = [&] {
+    int n = 0;
+    for (const AdSimCall& c : sim->calls()) n += c.what == "network.bannerHide" || c.what == "mediation.hideBanner";
+    return n;
+  };
+  const int before = hides();
+  load();
+  EXPECT_EQ(hides(), before + 1);
+  EXPECT_FALSE(sim->networkBannerVisible());
+}
+
 TEST_F(LevelHud, SpawnTemplateIsPlacedAtTheSpawnPointWhenTheHudWakes) {
   std::string error;
   ASSERT_TRUE(SceneManager::LoadSceneTextNow("objects:\n"

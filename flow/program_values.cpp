@@ -6,9 +6,6 @@
 
 namespace hh {
 
-HH_COMPONENT(ControlTypeScript) {}
-HH_COMPONENT(MinimapCameraScript) {}
-
 HH_STATIC("GeneralMenu.selectedLevel", GeneralMenu::selectedLevel);
 HH_STATIC("ControlTypeScript.activeContrType", ControlTypeScript::activeContrType);
 HH_STATIC("MinimapCameraScript.playerFloor", MinimapCameraScript::playerFloor);

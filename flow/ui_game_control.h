@@ -51,7 +51,27 @@ class UIGameControl : public Component {
   Ref<ControlTypeScript> controlTypeSwitch;
   Ref<FirstPersonController> player;
 
+  // Places spawnTemplate (when set) at spawnPoint before anything in the level starts.
+  void Awake() override;
   void Start() override;
+
+  // Bound to the HUD's buttons by name. The game is paused exactly while the time scale is 0;
+  // each window handler sets it itself.
+  void OpenCurrentTasksWindow();
+  void CloseTasks();
+  void OpenOptionsWindow();
+  void CloseOptionsWindow();
+  void ExitToMenu();
+  void RestartGame();
+  void ContinueGame();
+  void RateAppLink();
+  // An interstitial, whatever the remote switch says.
+  void ShowCommercial();
+  // The repeating timer's call: an interstitial unless ads are off remotely.
+  void Show();
+
+ private:
+  void InterstitialUnlessOff();
 };
 
 }  // namespace hh

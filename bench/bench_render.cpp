@@ -112,15 +112,17 @@ void buildRoom(Engine& e) {
   ml->intensity = 0.35f;
 }
 
-void BM_RenderRoomFrame(benchmark::State& state) {
-  auto e = openWindow(state.range(0) != 0);
+// Draws a built scene frame after frame; HH_*_SHOT=FILE writes a PNG of it first.
+template <class Build>
+void MeasureFrames(benchmark::State& state, bool gles, Build build, const char* shotVariable) {
+  auto e = openWindow(gles);
   if (!e) {
     state.SkipWithError("no display (run under xvfb-run)");
     return;
   }
-  buildRoom(*e);
+  build(*e);
   for (int i = 0; i < 5; ++i) e->step(1.0 / 60.0);
-  if (const char* shot = std::getenv("HH_RENDER_SHOT")) {
+  if (const char* shot = std::getenv(shotVariable)) {
     e->module<RenderModule>()->requestScreenshot(shot);
     e->step(1.0 / 60.0);
   }
@@ -128,6 +130,10 @@ void BM_RenderRoomFrame(benchmark::State& state) {
   const RenderStats& s = e->module<RenderModule>()->stats();
   state.counters["objects"] = s.objects;
   state.counters["drawCalls"] = s.drawCalls;
+}
+
+void BM_RenderRoomFrame(benchmark::State& state) {
+  MeasureFrames(state, state.range(0) != 0, buildRoom, "HH_RENDER_SHOT");
 }
 BENCHMARK(BM_RenderRoomFrame)->Arg(0)->Arg(1)->ArgName("gles")->Unit(benchmark::kMillisecond);
 
@@ -201,21 +207,7 @@ void buildReferenceHouse(Engine& e) {
 }
 
 void BM_RenderReferenceHouseFrame(benchmark::State& state) {
-  auto e = openWindow(false);
-  if (!e) {
-    state.SkipWithError("no display (run under xvfb-run)");
-    return;
-  }
-  buildReferenceHouse(*e);
-  for (int i = 0; i < 5; ++i) e->step(1.0 / 60.0);
-  if (const char* shot = std::getenv("HH_HOUSE_SHOT")) {
-    e->module<RenderModule>()->requestScreenshot(shot);
-    e->step(1.0 / 60.0);
-  }
-  for (auto _ : state) e->step(1.0 / 60.0);
-  const RenderStats& s = e->module<RenderModule>()->stats();
-  state.counters["objects"] = s.objects;
-  state.counters["drawCalls"] = s.drawCalls;
+  MeasureFrames(state, false, buildReferenceHouse, "HH_HOUSE_SHOT");
 }
 BENCHMARK(BM_RenderReferenceHouseFrame)->Unit(benchmark::kMillisecond);
 

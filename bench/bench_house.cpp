@@ -34,13 +34,6 @@ void BM_ReferenceHouse(benchmark::State& state) {
   w.setUp(agents, static_cast<int>(state.range(1)));
   RunHouseWalk(state, w, agents);
 }
-// Arguments: agents, obstacle avoidance (4 high quality; 0 none, agents pass through each other).
-BENCHMARK(BM_ReferenceHouse)
-    ->ArgNames({"agents", "avoidance"})
-    ->Args({1, 4})
-    ->Args({100, 4})
-    ->Args({100, 0})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceHouse)->Apply(HouseWalkRuns);
 
 }  // namespace

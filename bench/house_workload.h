@@ -4,6 +4,8 @@
 // through `populate` and `extraStep`, which run inside the measured frames.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -146,6 +148,12 @@ void RunHouseWalk(State& state, HouseWorkload& w, int agents) {
   state.counters["polygons"] = w.nav->polygonCount();
   state.counters["build_ms"] = w.nav->lastBuildMilliseconds();
   state.counters["peak_rss_MiB"] = peakRssMiB();
+}
+
+// The runs the workload is reported for: 1 and 100 agents with the crowd's obstacle avoidance (4,
+// high quality), and 100 without (0: agents pass through each other). One iteration each.
+inline void HouseWalkRuns(::benchmark::internal::Benchmark* b) {
+  b->ArgNames({"agents", "avoidance"})->Args({1, 4})->Args({100, 4})->Args({100, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
 // The player of the reference workload: walks a circle of radius 1.2 m at 4.2 m/s with the motor.

@@ -158,7 +158,6 @@ class Engine {
   EngineOptions options_;
   TimeState time_;
   RoutineScheduler routines_;
-  double fixedAccumulator_ = 0.0;
 
   std::vector<std::unique_ptr<EngineModule>> ownedModules_;
   std::vector<EngineModule*> modules_;
@@ -180,7 +179,6 @@ class Engine {
   std::function<void()> pendingLoad_;
   bool quitRequested_ = false;
   int exitCode_ = 0;
-  bool inUpdateLoop_ = false;
   Engine* previous_ = nullptr;
 };
 
